@@ -11,3 +11,6 @@ extern std::string save_image_path;
 void save_game();
 // If a save of level and language exists, takes the board over from it.
 void resume_game();
+
+// The menu's saved-games screen: says whether saves exist and can erase them all.
+void saved_games_screen();

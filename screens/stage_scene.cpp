@@ -6,18 +6,6 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 
-namespace {
-
-// Replaces *bitmap with the picture in `path`; keeps the old picture if the file cannot be read.
-void load_picture_into(BITMAP **bitmap, const std::string &path) {
-  if (BITMAP *loaded = load_bitmap(path.c_str(), nullptr)) {
-    if (*bitmap) destroy_bitmap(*bitmap);
-    *bitmap = loaded;
-  }
-}
-
-} // namespace
-
 void build_stage_scene() {
   load_picture_into(&photo_buffer, "grafika/r" + std::to_string(level) + ".jpg");
   load_picture_into(&clean_scene, "grafika/pl2.png");

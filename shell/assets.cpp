@@ -31,3 +31,10 @@ void report_missing_assets(const std::vector<std::string> &files) {
                "The build forges them into build/run/. Run scripts/play.sh from the source folder,\n"
                "or start the game from its run folder (cd build/run && ./quadrille).\n");
 }
+
+void load_picture_into(BITMAP **bitmap, const std::string &path) {
+  if (BITMAP *loaded = load_bitmap(path.c_str(), nullptr)) {
+    if (*bitmap) destroy_bitmap(*bitmap);
+    *bitmap = loaded;
+  }
+}

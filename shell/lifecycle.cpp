@@ -22,12 +22,10 @@ int board_started, active_tile_present, tile_taken, rotation_locked, skip_slide_
 
 namespace {
 
-std::atomic<bool> close_button_pressed{false};
-
 void tick_callback() { tick_count++; }
 END_OF_STATIC_FUNCTION(tick_callback)
 
-void on_close_button() { close_button_pressed = true; }
+void on_close_button() { quit_asked = true; }
 
 void say_no_window(const char *what) {
   std::fprintf(stderr,
@@ -36,14 +34,15 @@ void say_no_window(const char *what) {
                what, allegro_error);
 }
 
-// The system's own arrow, drawn by the window system so that the frames never flicker over it.
+} // namespace
+
+std::atomic<bool> quit_asked{false};
+
 void show_pointer() {
   enable_hardware_cursor();
   select_mouse_cursor(MOUSE_CURSOR_ARROW);
   show_mouse(screen);
 }
-
-} // namespace
 
 std::vector<std::string> load_shared_resources() {
   board_snapshot = create_bitmap(scene_width, scene_height);
@@ -116,11 +115,18 @@ bool start_up() {
     report_missing_assets(unreadable);
     return false;
   }
-  show_pointer();
   return true;
 }
 
-bool quit_requested() { return key[KEY_ESC] || close_button_pressed; }
+bool quit_requested() {
+  if (key[KEY_ESC]) quit_asked = true;
+  return quit_asked;
+}
+
+void pause_for(int ticks, bool button_ends) {
+  tick_count = 0;
+  while (tick_count < ticks && !(button_ends && mouse_b) && !quit_requested()) rest(1);
+}
 
 void exit_wipe() {
   empty_color = makecol(50, 50, 50);

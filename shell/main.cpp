@@ -39,10 +39,10 @@ boards_end play_boards() {
 int main() {
   if (!start_up()) return 1;
   choose_language();
-  rules_page();
-  for (;;) {
+  if (!quit_requested()) rules_page();
+  while (!quit_requested()) {
     main_menu();
-    if (level == 5) break;
+    if (level == quit_choice) break;
     build_stage_scene();
     if (play_boards() == end_program) break;
   }

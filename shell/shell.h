@@ -16,6 +16,9 @@ constexpr int scene_width = 800, scene_height = 600;
 extern std::atomic<int> tick_count;
 // Waits until tick_count has reached `ticks`, sleeping a fraction of a tick between looks.
 void wait_for_ticks(int ticks);
+// Sets tick_count to 0 and waits, resting a millisecond between looks, until `ticks` have passed,
+// or (with `button_ends`) any mouse button is held, or the player asks to quit.
+void pause_for(int ticks, bool button_ends = false);
 
 // ---- shared bitmaps and fonts (24-bit) -------------------------------------------------------------
 
@@ -47,8 +50,13 @@ bool start_up();
 // screen's colour depth must be set). Also reads the pictures that are loaded later, so that a
 // damaged file shows at once. Returns the files that could not be read.
 std::vector<std::string> load_shared_resources();
-// Esc is held, or the window's close button was pressed.
+// Set for good once Esc is seen held or the window's close button is pressed.
+extern std::atomic<bool> quit_asked;
+// Esc is held, or was seen held before, or the window's close button was pressed.
 bool quit_requested();
+// Shows the mouse pointer over the window: the system's own arrow, drawn by the window system so
+// that the copies of every frame never flicker over it.
+void show_pointer();
 // Paints the screen over with grey lines, even rows first, one millisecond apart.
 void exit_wipe();
 // Destroys the shared bitmaps, samples and fonts.
@@ -133,3 +141,6 @@ const std::vector<std::string> &asset_files();
 std::vector<std::string> missing_assets();
 // Prints which asset files are missing or unreadable and how to make them, to stderr.
 void report_missing_assets(const std::vector<std::string> &files);
+// Replaces *bitmap with the picture in `path`, releasing the old one; keeps the old picture if the
+// file cannot be read (it was there and whole at start-up).
+void load_picture_into(BITMAP **bitmap, const std::string &path);

@@ -1,5 +1,5 @@
-// Stand-ins for the screens and saves still to be built, so that the flow runs end to end:
-// the game starts on the easy level in Polish, and leaving a board leads back to that start.
+// Stand-ins for the screens and saves still to be built, so that the flow runs end to end: a
+// full board leads on to the next stage or level, and no game is saved or resumed yet.
 // Each routine moves out of here, into its own subsystem, when it is built for real.
 #include "puzzle/puzzle.h"
 #include "saves/saves.h"
@@ -8,16 +8,6 @@
 
 std::string level_done_text[4];
 std::string save_text_path, save_image_path;
-
-void choose_language() { language = 1; }
-
-void rules_page() {}
-
-void main_menu() {
-  wait_for_release(); // the click that left the board is not a click on the menu
-  level = 1;
-  stage = 1;
-}
 
 void complete_stage() {
   if (stage < 3) {
@@ -32,7 +22,8 @@ void complete_stage() {
   if (level == 4) closing_gallery();
 }
 
-void closing_gallery() {}
+void closing_gallery() { stage = 0; }
 
 void save_game() {}
 void resume_game() {}
+void saved_games_screen() {}
