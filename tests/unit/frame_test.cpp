@@ -38,6 +38,7 @@ protected:
   void TearDown() override {
     for (int i = 0; i < 5; i++) frame_moves[i] = saved_moves[i];
     key[KEY_ESC] = 0;
+    quit_asked = false;
     put_mouse(0, 0, 0);
     poll_input();
   }

@@ -72,3 +72,17 @@ void put_in_slot(const tile_record &tile) {
   file_by_side(active_tile, active_by_side);
   active_tile_present = 1;
 }
+
+test_clock::test_clock()
+    : ticking([this] {
+        while (!done) {
+          tick_count++;
+          given++;
+          std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+      }) {}
+
+test_clock::~test_clock() {
+  done = true;
+  ticking.join();
+}

@@ -5,7 +5,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "puzzle/puzzle.h"
 #include "screens/screens.h"
@@ -44,3 +46,17 @@ struct tile_record {
 // Puts a tile into the active slot as a take would: rotation marker, picture, codes filed by
 // side, and the slot marked full. `tile` is in active_tile's order.
 void put_in_slot(const tile_record &tile);
+
+// Stands in for the library's millisecond timer while it lives: a thread of its own adds a tick
+// to tick_count every few microseconds, so that waits on the tick pass quickly.
+class test_clock {
+public:
+  test_clock();
+  ~test_clock();
+  int ticks_given() const { return given; }
+
+private:
+  std::atomic<bool> done{false};
+  std::atomic<int> given{0};
+  std::thread ticking;
+};

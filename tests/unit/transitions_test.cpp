@@ -1,7 +1,4 @@
 // The whole-screen transitions: the split slide halfway and at its end, and the centre wipe.
-#include <atomic>
-#include <thread>
-
 #include "tests/unit/game_fixture.h"
 
 namespace {
@@ -47,18 +44,12 @@ TEST(split_slide, is_left_out_when_the_board_is_prepared_without_it) {
 TEST(centre_wipe, closes_in_row_pairs_paced_by_the_tick) {
   for (int y = 0; y < scene_height; y++) hline(photo_buffer, 0, y, scene_width - 1, rgb(y % 256, 200, y / 256));
   clear_to_color(screen, rgb(0, 0, 0));
-  std::atomic<bool> done{false};
-  std::atomic<int> ticks_given{0};
-  std::thread timer([&] {
-    while (!done) {
-      tick_count++;
-      ticks_given++;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-  centre_wipe();
-  done = true;
-  timer.join();
+  int ticks_given;
+  {
+    test_clock clock;
+    centre_wipe();
+    ticks_given = clock.ticks_given();
+  }
   EXPECT_TRUE(same_pixels(screen, photo_buffer, 0, 0, scene_width, scene_height));
   EXPECT_GE(ticks_given, 301); // one step per tick
 }

@@ -1,0 +1,58 @@
+// Esc or the window's close button ends every screen of the way in at once: the language choice
+// without a choice, the rules page before its first step, the menu with the choice to quit.
+#include "tests/unit/game_fixture.h"
+
+namespace {
+
+class quit_asked_for : public ::testing::Test {
+protected:
+  void SetUp() override {
+    load_picture_into(&back_buffer, "grafika/r0.jpg");
+    put_mouse(600, 500, 0);
+    quit_asked = true;
+  }
+  void TearDown() override {
+    quit_asked = false;
+    key[KEY_ESC] = 0;
+    language = 1;
+    stage = 1;
+  }
+};
+
+TEST_F(quit_asked_for, ends_the_language_choice_without_a_language) {
+  choose_language();
+  EXPECT_EQ(language, 0);
+}
+
+TEST_F(quit_asked_for, ends_the_rules_page_before_it_scrolls) {
+  language = 2;
+  const bitmap_ptr title = copy_of(back_buffer);
+  int ticks;
+  {
+    test_clock clock;
+    rules_page();
+    ticks = clock.ticks_given();
+  }
+  EXPECT_LT(ticks, 500);
+  EXPECT_TRUE(same_pixels(screen, title.get(), 0, 0, scene_width, scene_height));
+}
+
+TEST_F(quit_asked_for, ends_the_menu_with_the_choice_to_quit_even_during_the_curtain) {
+  for (int from_stage : {0, 3}) {
+    stage = from_stage;
+    level = 2;
+    main_menu();
+    EXPECT_EQ(level, quit_choice) << from_stage;
+    EXPECT_FALSE(bar_stopped[1]) << "the bars went on sliding in";
+  }
+}
+
+TEST_F(quit_asked_for, is_kept_once_esc_has_been_seen) {
+  quit_asked = false;
+  key[KEY_ESC] = 1;
+  EXPECT_TRUE(quit_requested());
+  key[KEY_ESC] = 0;
+  EXPECT_TRUE(quit_requested()) << "Esc let go before the next look is still a request to quit";
+}
+
+} // namespace
