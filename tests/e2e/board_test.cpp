@@ -1,4 +1,4 @@
-// In the real window: the game slides in a prepared easy board in Polish, lights the side button
+// In the real window: the way in to a prepared easy board in Polish, the side button lit
 // under the pointer, keeps the restart button veiled while no tile is down, and ends on Esc or
 // on the window's close button.
 #include "tests/e2e/harness.h"
@@ -44,11 +44,14 @@ TEST(board, easy_board_is_prepared_lit_under_the_pointer_and_ends_on_escape) {
   game_run game;
   game.start();
   ASSERT_TRUE(game.find_window()) << game.log();
+  ASSERT_EQ(game.enter_level(1, 1), "") << game.log();
   BITMAP *counter_81 = counter_picture(game.folder, 81);
   BITMAP *counter_80 = counter_picture(game.folder, 80);
   BITMAP *sheet = load_png((game.folder + "/grafika/ele.png").c_str(), nullptr);
 
-  BITMAP *shot = game.screenshot_when([&](BITMAP *s) { return inactive_fields_shown(s) == 88; }, 10);
+  // The veil comes with the first frame of play, after the board has slid in.
+  BITMAP *shot = game.screenshot_when(
+      [&](BITMAP *s) { return inactive_fields_shown(s) == 88 && restart_veiled(s, sheet); }, 10);
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(inactive_fields_shown(shot), 88);
   EXPECT_TRUE(shows(shot, counter_81, 580, 210)) << "the counter does not read 81";
@@ -88,6 +91,7 @@ TEST(board, window_close_button_ends_the_game_even_without_any_sound_device) {
   game_run game;
   game.start(true, "no-such-driver");
   ASSERT_TRUE(game.find_window()) << game.log();
+  ASSERT_EQ(game.enter_level(1, 1), "") << game.log();
   BITMAP *shot = game.screenshot_when([&](BITMAP *s) { return inactive_fields_shown(s) == 88; }, 10);
   EXPECT_EQ(inactive_fields_shown(shot), 88);
   destroy_bitmap(shot);

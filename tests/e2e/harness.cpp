@@ -100,6 +100,7 @@ game_run::game_run() {
 }
 
 game_run::~game_run() {
+  if (sheet_) destroy_bitmap(sheet_);
   if (pid > 0) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -242,4 +243,63 @@ BITMAP *counter_picture(const std::string &folder, int n) {
   destroy_font(font);
   destroy_bitmap(overlay);
   return box;
+}
+
+BITMAP *game_run::sheet() {
+  if (!sheet_) sheet_ = load_png((folder + "/grafika/ele.png").c_str(), nullptr);
+  return sheet_;
+}
+
+bool shows_piece(BITMAP *shot, BITMAP *sheet, int sx, int sy, int w, int h, int x, int y) {
+  if (!shot || !sheet) return false;
+  const int mask = makecol(255, 0, 255);
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++) {
+      const int c = getpixel(sheet, sx + i, sy + j);
+      if (c != mask && getpixel(shot, x + i, y + j) != c) return false;
+    }
+  return true;
+}
+
+bool menu_shown(BITMAP *shot, BITMAP *sheet, int language) {
+  for (int k = 1; k <= 5; k++)
+    if (!shows_piece(shot, sheet, 1 + 158 * (language - 1), 122 + 29 * k, 158, 29, 326, 156 + 50 * k)) return false;
+  return true;
+}
+
+namespace {
+
+// Waits until the window shows `what`; true if it did.
+bool window_shows(game_run &game, const std::function<bool(BITMAP *)> &what, double seconds) {
+  BITMAP *shot = game.screenshot_when(what, seconds);
+  const bool shown = shot && what(shot);
+  if (shot) destroy_bitmap(shot);
+  return shown;
+}
+
+}  // namespace
+
+std::string game_run::go_to_menu(int language) {
+  BITMAP *pieces = sheet();
+  if (!pieces) return "the sprite sheet of the run folder";
+  const auto flags = [&](BITMAP *s) {
+    return shows_piece(s, pieces, 0, 50, 54, 36, 340, 200) && shows_piece(s, pieces, 54, 50, 54, 36, 406, 200);
+  };
+  if (!window_shows(*this, flags, 15)) return "the two flags";
+  click(language == 1 ? 366 : 432, 218);
+  // The page rests with its heading at (80,330) for ten seconds.
+  const auto risen = [&](BITMAP *s) { return shows_piece(s, pieces, 0, 610, 500, 90, 80, 330); };
+  if (!window_shows(*this, risen, 15)) return "the rules page";
+  click(400, 560);
+  move_to(700, 560); // off the bars, which light up under the pointer
+  if (!window_shows(*this, [&](BITMAP *s) { return menu_shown(s, pieces, language); }, 15)) return "the menu";
+  return "";
+}
+
+void game_run::choose_bar(int k) { click(400, 220 + 50 * (k - 1)); }
+
+std::string game_run::enter_level(int language, int level) {
+  const std::string missing = go_to_menu(language);
+  if (missing.empty()) choose_bar(level);
+  return missing;
 }

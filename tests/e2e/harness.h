@@ -46,7 +46,27 @@ struct game_run {
   void close_window();
   // The program's output so far.
   std::string log() const;
+
+  // The way in: clicks the flag of `language` (1 Polish, 2 English) once the flags show, ends the
+  // rules page with a click once it has risen, and waits for the menu's five bars in that
+  // language. Returns what never showed, or "" once the menu is there.
+  std::string go_to_menu(int language);
+  // Clicks bar k (1..5) of the menu.
+  void choose_bar(int k);
+  // go_to_menu, then bar `level`.
+  std::string enter_level(int language, int level);
+  // The sprite sheet of this run folder (loaded once).
+  BITMAP *sheet();
+
+private:
+  BITMAP *sheet_ = nullptr;
 };
+
+// Whether every opaque pixel (not the mask colour) of the w x h piece of `sheet` at (sx, sy) shows
+// at (x, y) of a screenshot.
+bool shows_piece(BITMAP *shot, BITMAP *sheet, int sx, int sy, int w, int h, int x, int y);
+// The menu's five bars stand in their column with their labels in `language`.
+bool menu_shown(BITMAP *shot, BITMAP *sheet, int language);
 
 // The remaining counter as the game prints " n " in its 160 x 40 box at (580,210), from the fonts
 // and the frame picture of a run folder (caller destroys it).

@@ -117,6 +117,7 @@ TEST(play, takes_turns_places_parks_and_takes_back_a_tile_with_real_clicks) {
   game_run game;
   game.start();
   ASSERT_TRUE(game.find_window()) << game.log();
+  ASSERT_EQ(game.enter_level(1, 1), "") << game.log();
   picture counter_81(counter_picture(game.folder, 81), destroy_bitmap);
   picture counter_80(counter_picture(game.folder, 80), destroy_bitmap);
 
