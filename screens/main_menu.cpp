@@ -18,8 +18,10 @@ constexpr int pick_left = 299, pick_right = 522, pick_top = 3, pick_bottom = 39;
 constexpr int fill_dx = 37, fill_dy = 7; // the hover fill starts here from the bar's corner
 
 int bar_y(int k) { return first_bar_y + bar_step * (k - 1); }
-// Bars 1, 3 and 5 come in from the left, 2 and 4 from the right.
+// Bars 1, 3 and 5 come in from the left, 2 and 4 from the right, each to x 290.
 bool from_left(int k) { return k % 2 == 1; }
+int bar_left(int k) { return from_left(k) ? bar_position[k] - 230 : scene_width - bar_position[k]; }
+int stop_position(int k) { return from_left(k) ? 520 : 510; }
 
 // The left half of the picture enters from the left edge and the right half from the right edge,
 // closing over the old screen towards the middle. Unpaced: one step follows the other at once.
@@ -44,8 +46,7 @@ bool draw_moving_bars() {
   const int label_sheet_x = 1 + label_w * (language - 1);
   for (int k = 1; k <= menu_bars; k++) {
     if (bar_stopped[k]) continue;
-    const int p = bar_position[k];
-    const int x = from_left(k) ? p - 230 : 800 - p;
+    const int x = bar_left(k);
     masked_blit(sprite_sheet, back_buffer, bar_sheet_x, bar_sheet_y, x, bar_y(k), bar_w, bar_h);
     masked_blit(sprite_sheet, back_buffer, label_sheet_x, 122 + label_h * k, x + 36, bar_y(k) + 6, label_w, label_h);
     if (bar_at_stop(k)) {
@@ -75,12 +76,12 @@ void slide_bars_in() {
 
 } // namespace
 
-bool bar_at_stop(int k) { return bar_position[k] == (from_left(k) ? 520 : 510); }
+bool bar_at_stop(int k) { return bar_position[k] == stop_position(k); }
 
 bool count_slide_frame() {
-  bool sound = false;
+  bool sound = false; // ten pixels before a bar stops
   for (int k = 1; k <= menu_bars; k++)
-    if (!bar_stopped[k] && bar_position[k] == (from_left(k) ? 510 : 500)) sound = true;
+    if (!bar_stopped[k] && bar_position[k] == stop_position(k) - 10) sound = true;
   bar_position[1] += 2;
   for (int k = 2; k <= menu_bars; k++)
     if (bar_stopped[k - 1] || bar_position[k - 1] > 200) bar_position[k] += 2;
