@@ -1,6 +1,7 @@
-// r0, the title picture: dusk over the town's rooftops. The afterglow and the hazy far town
-// fill a calm middle where the title screens lay their text and bars; a backlit linden frames
-// the left edge, the baroque church tower the right, and lit rooftops run along the bottom.
+// r0, the title picture: late dusk over the town's rooftops. A calm, deep violet sky fills the
+// middle where the title screens lay their text and bars, the afterglow lies low along the far
+// town; a backlit linden frames the left edge, the baroque church tower the right, and lit
+// rooftops run along the bottom.
 #include <algorithm>
 #include <cmath>
 
@@ -13,20 +14,26 @@ namespace {
 constexpr double horizon_y = 508;    // where the far town stands
 constexpr point sun_glow = {430, 540};  // the sun, just below the far town
 
+// Late dusk: the sky stays deep indigo and violet far down, and the afterglow is a narrow warm
+// band along the far town, so that the rules text laid over the middle reads on dark sky.
 const std::vector<ramp_stop> dusk_sky = {
-    {0, {14, 18, 44}},     {110, {30, 34, 78}},   {230, {60, 56, 106}}, {340, {102, 76, 114}},
-    {430, {146, 96, 106}}, {490, {180, 118, 96}}, {530, {198, 134, 100}},
+    {0, {7, 9, 28}},      {110, {16, 20, 52}},   {230, {32, 30, 74}},   {340, {46, 36, 82}},   {420, {60, 40, 84}},
+    {446, {71, 42, 84}},  {460, {82, 45, 84}},   {470, {97, 49, 84}},   {478, {114, 56, 85}},  {486, {138, 69, 86}},
+    {494, {166, 88, 88}}, {502, {196, 112, 90}}, {516, {224, 142, 96}}, {535, {232, 156, 104}},
 };
 
-// The dusk sky at a point: the ramp plus the afterglow round the sunken sun.
+// The dusk sky at a point: the ramp, the afterglow round the sunken sun, held low and wide, and
+// a bright rim of it along the far town.
 rgb sky_at(double x, double y) {
   const rgb base = sample_ramp(dusk_sky, y);
-  const double dx = (x - sun_glow.x) / 420, dy = (y - sun_glow.y) / 190;
+  const double dx = (x - sun_glow.x) / 400, dy = (y - sun_glow.y) / 75;
   const double glow = std::exp(-(dx * dx + dy * dy) * 2.2);
-  return base + rgb{56, 30, 8} * glow;
+  const double ex = (x - sun_glow.x) / 420, ey = (y - horizon_y) / 18;
+  const double rim = std::exp(-(ex * ex + ey * ey));
+  return base + rgb{56, 30, 8} * glow + rgb{96, 68, 22} * rim;
 }
 
-// The sky: the dusk ramp, the afterglow, a few stars where it is dark, the evening star.
+// The sky: the dusk ramp, the afterglow, stars where it is dark, the evening star.
 void paint_sky(photo &p) {
   paint_all(p, [](int x, int y) { return sky_at(x, y); });
   forge_random random(404);
@@ -34,6 +41,13 @@ void paint_sky(photo &p) {
     const int x = random.below(photo_width), y = random.below(170);
     const double dim = (1 - smoothstep(20, 170, y)) * random.range(0.15, 0.7);
     add_light(p, x, y, rgb{200, 205, 235}, dim);
+  }
+  // The sky has darkened far enough for fainter stars to come out lower down.
+  forge_random faint(405);
+  for (int i = 0; i < 110; i++) {
+    const int x = faint.below(photo_width), y = 60 + faint.below(320);
+    const double dim = (1 - smoothstep(120, 380, y)) * faint.range(0.1, 0.4);
+    add_light(p, x, y, rgb{190, 200, 235}, dim);
   }
   const point star = {588, 38};
   for (int y = -6; y <= 6; y++)
@@ -44,24 +58,37 @@ void paint_sky(photo &p) {
     }
 }
 
-// Long soft bands of stratus, lit pink from below by the sun.
+// Lays a cloud deck row by row, its colours turning from the deck's own (dim, high in the
+// darkening sky) to `warm` lit tops and `warm_shade` bellies from row warm_from down to the horizon.
+void paint_clouds_warming(photo &p, cloud_deck deck, rgb warm, rgb warm_shade, double warm_from, int y0, int y1) {
+  const rgb lit = deck.lit, shade = deck.shade;
+  for (int y = y0; y < y1; y++) {
+    const double t = smoothstep(warm_from, deck.horizon, y);
+    deck.lit = mix(lit, warm, t);
+    deck.shade = mix(shade, warm_shade, t);
+    paint_clouds(p, deck, y, y + 1);
+  }
+}
+
+// Long soft bands of stratus: dark violet where the sky has gone deep, lit pink and orange from
+// below only near the far town, where the last light still reaches them.
 void paint_cloud_bands(photo &p) {
-  cloud_deck high = {31, horizon_y, 2400, 0.9, 5.0, 0.42, 0.3, 3.0, {232, 150, 128}, {74, 60, 100}, {0, -0.06}, 0.55, 5};
-  paint_clouds(p, high, 0, static_cast<int>(horizon_y));
-  cloud_deck low = {57, horizon_y, 900, 1.6, 7.0, 0.35, 0.25, 9.0, {246, 170, 120}, {176, 120, 124}, {0, -0.05}, 0.45, 4};
-  paint_clouds(p, low, 300, static_cast<int>(horizon_y));
+  cloud_deck high = {31, horizon_y, 2400, 0.9, 5.0, 0.42, 0.3, 3.0, {64, 46, 86}, {18, 18, 44}, {0, -0.06}, 0.6, 5};
+  paint_clouds_warming(p, high, {214, 130, 118}, {92, 58, 86}, 400, 0, static_cast<int>(horizon_y));
+  cloud_deck low = {57, horizon_y, 900, 1.6, 7.0, 0.35, 0.25, 9.0, {78, 48, 84}, {30, 24, 52}, {0, -0.05}, 0.55, 4};
+  paint_clouds_warming(p, low, {246, 170, 120}, {150, 92, 104}, 440, 300, static_cast<int>(horizon_y));
 }
 
 // Far hills and the far town, nearly lost in the haze, with a few lights coming on.
 void paint_far_town(photo &p) {
-  const rgb hills = {142, 98, 116};
-  paint_below(p, [](double x) { return horizon_y - 22 - 16 * fractal_noise(x * 0.005, 0.5, 71, 4) - 6 * std::sin(x * 0.009); },
-              [&](int x, int y) { return mix(sky_at(x, y), hills, 0.45); });
+  const rgb hills = {120, 70, 94};
+  paint_below(p, [](double x) { return horizon_y - 11 - 10 * fractal_noise(x * 0.005, 0.5, 71, 4) - 4 * std::sin(x * 0.009); },
+              [&](int x, int y) { return mix(sky_at(x, y), hills, 0.4); });
   const skyline town = make_skyline(88, horizon_y + 4, 6, 15, 7, 16, {{318, 4, 26, 22}, {548, 3.5, 20, 14}, {212, 3, 14, 8}});
-  const rgb roofs = {108, 72, 96};
+  const rgb roofs = {96, 60, 88};
   paint_below(p, [&](double x) { return town.at(x); }, [&](int x, int y) {
     const double t = clamp01((y - (horizon_y - 30)) / 40);
-    return mix(mix(sky_at(x, y), roofs, 0.62), roofs * 0.85, t * 0.3);
+    return mix(mix(sky_at(x, y), roofs, 0.6), roofs * 0.85, t * 0.3);
   });
   forge_random random(913);
   for (int i = 0; i < 70; i++) {
@@ -223,9 +250,10 @@ void paint_tower(photo &p) {
 }
 
 // Rows of houses along the bottom, seen from above, from the back row (small, hazy) to the
-// front one; in the calm middle they stay low, towards the edges they rise.
+// front one; in the calm middle they stay low, towards the edges they rise. Towards the sunken
+// sun the haze over them takes the afterglow's colour; most windows are lit by now.
 void paint_rooftops(photo &p) {
-  const rgb dusk = {132, 96, 120};
+  const rgb dusk = {132, 96, 120}, afterglow = {210, 136, 118};
   forge_random random(2024);
   const rgb walls[] = {{190, 170, 150}, {176, 150, 130}, {196, 180, 160}, {160, 140, 126}, {184, 160, 138}, {170, 164, 150}};
   const rgb roofs[] = {{140, 72, 58}, {118, 66, 60}, {100, 86, 84}, {130, 84, 66}, {96, 70, 70}};
@@ -256,12 +284,13 @@ void paint_rooftops(photo &p) {
       h.rim = rgb{120, 56, 22} * (0.5 + 0.5 * (1 - std::fabs(cx - 430) / 430));
       h.floors = 2 + random.below(2);
       h.bays = std::max(2, static_cast<int>(w / 14));
-      h.lit_share = 0.22 + 0.2 * random.uniform();
+      h.lit_share = 0.4 + 0.25 * random.uniform();
       h.glow = {255, 186, 106};
       h.glass = {38, 38, 60};
       h.chimneys = random.below(5) < 2 ? 1 : 0;
       h.haze = r.haze + (1 - edge) * 0.2;
-      h.haze_colour = dusk;
+      const double toward_sun = (cx - sun_glow.x) / 320;
+      h.haze_colour = mix(dusk, afterglow, std::exp(-toward_sun * toward_sun));
       h.seed = static_cast<uint32_t>(random.next());
       paint_house(p, h);
       x += w * random.range(0.8, 1.0) + std::fabs(side) * 0.3;

@@ -32,6 +32,21 @@ double luma_at(BITMAP *bmp, int x, int y) {
   return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 }
 
+// Relative luminance (linear light, 0..1), the measure behind a contrast ratio.
+double luminance(colour3 c) {
+  auto linear = [](int v) {
+    const double u = v / 255.0;
+    return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// The contrast ratio of two colours, 1 (alike) .. 21 (black on white).
+double contrast_ratio(colour3 a, colour3 b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // Mean local contrast: the luma step to the right and downward neighbours, averaged over the
 // pixels inside (or outside) the calm region.
 double local_contrast(BITMAP *bmp, bool inside) {
@@ -103,6 +118,21 @@ TEST(photographs, title_picture_keeps_its_middle_calm) {
   const double middle = local_contrast(bmp, true), edges = local_contrast(bmp, false);
   EXPECT_LT(middle, 0.6 * edges) << "middle " << middle << ", edges " << edges;
   EXPECT_LT(middle, 3.0) << "the middle is busy";
+}
+
+// The rules page prints its olive headings straight onto r0, with no backdrop, through the
+// lower middle where the afterglow would sit; the sky there has to stay dark enough for them.
+TEST(photographs, title_picture_keeps_olive_headings_legible) {
+  BITMAP *bmp = photograph(0);
+  ASSERT_NE(bmp, nullptr);
+  const colour3 olive = {122, 138, 53};
+  std::vector<double> ratios;
+  for (int y = 330; y < 480; y++)
+    for (int x = 80; x <= 640; x++) ratios.push_back(contrast_ratio(olive, pixel(bmp, x, y)));
+  std::sort(ratios.begin(), ratios.end());
+  const double median = ratios[ratios.size() / 2], tenth = ratios[ratios.size() / 10];
+  EXPECT_GE(median, 3.0) << "olive on the sky behind the rules text";
+  EXPECT_GE(tenth, 2.5) << "olive on the lightest tenth of the sky behind the rules text";
 }
 
 }  // namespace
