@@ -1,6 +1,6 @@
-// In the real window: the way in to a prepared easy board in Polish, the side button lit
-// under the pointer, keeps the restart button veiled while no tile is down, and ends on Esc or
-// on the window's close button.
+// In the real window: after the way in, the game slides in a prepared easy board in Polish, lights
+// the side button under the pointer, keeps the restart button veiled while no tile is down, and
+// ends on Esc or on the window's close button.
 #include "tests/e2e/harness.h"
 
 #include <gtest/gtest.h>
