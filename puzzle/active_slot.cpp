@@ -55,6 +55,7 @@ void take_next_tile() {
   if (!slot_gesture() || active_tile_present == 1) return;
   if (read_probe(active_slot, free_probe) != empty_color) return;
   remove_start_banner();
+  tile_taken = 1;
   active_tile_present = 1;
   if (!rotation_locked) draw_rotation_marker();
   draw_sprite(back_buffer, tile_scratch, active_slot_x, active_slot_y);

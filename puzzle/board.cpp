@@ -65,9 +65,9 @@ void file_by_side(const int tile[5], int by_side[5]) {
 }
 
 void remove_start_banner() {
-  if (tile_taken) return;
+  if (banner_removed) return;
   blit(board_snapshot, back_buffer, board_left, board_top, board_left, board_top, 500, 500);
-  tile_taken = 1;
+  banner_removed = 1;
 }
 
 void draw_slot_frame(bool lit) {

@@ -135,6 +135,7 @@ void prepare_board() {
   blit(back_buffer, board_snapshot, 0, 0, 0, 0, scene_width, scene_height);
   resume_game();
   draw_start_banner();
+  banner_removed = 0;
   if (!skip_slide_in) split_slide();
   tile_taken = 0;
 }

@@ -32,9 +32,10 @@ void report_missing_assets(const std::vector<std::string> &files) {
                "or start the game from its run folder (cd build/run && ./quadrille).\n");
 }
 
-void load_picture_into(BITMAP **bitmap, const std::string &path) {
-  if (BITMAP *loaded = load_bitmap(path.c_str(), nullptr)) {
-    if (*bitmap) destroy_bitmap(*bitmap);
-    *bitmap = loaded;
-  }
+bool load_picture_into(BITMAP **bitmap, const std::string &path) {
+  BITMAP *loaded = load_bitmap(path.c_str(), nullptr);
+  if (!loaded) return false;
+  if (*bitmap) destroy_bitmap(*bitmap);
+  *bitmap = loaded;
+  return true;
 }

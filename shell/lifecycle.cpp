@@ -18,7 +18,7 @@ BITMAP *back_buffer, *board_snapshot, *panel_buffer, *photo_buffer, *tile_scratc
     *sprite_sheet;
 FONT *font_f16, *font_arial16, *font_arialbd14, *font_f20;
 
-int board_started, active_tile_present, tile_taken, rotation_locked, skip_slide_in;
+int board_started, active_tile_present, tile_taken, banner_removed, rotation_locked, skip_slide_in;
 
 namespace {
 

@@ -37,7 +37,8 @@ extern FONT *font_f16, *font_arial16, *font_arialbd14, *font_f20;
 
 extern int board_started;       // a tile is on this board, or it was resumed from a save
 extern int active_tile_present; // the active slot holds a tile
-extern int tile_taken;          // a tile was taken since the board was prepared; the banner is gone
+extern int tile_taken;          // the next tile was taken since the board was prepared: saving may begin
+extern int banner_removed;      // the start banner is off the board picture
 extern int rotation_locked;     // the active tile may not be turned
 extern int skip_slide_in;       // the next board preparation omits the split slide
 
@@ -142,5 +143,5 @@ std::vector<std::string> missing_assets();
 // Prints which asset files are missing or unreadable and how to make them, to stderr.
 void report_missing_assets(const std::vector<std::string> &files);
 // Replaces *bitmap with the picture in `path`, releasing the old one; keeps the old picture if the
-// file cannot be read (it was there and whole at start-up).
-void load_picture_into(BITMAP **bitmap, const std::string &path);
+// file cannot be read (it was there and whole at start-up), and then says false.
+bool load_picture_into(BITMAP **bitmap, const std::string &path);

@@ -1,15 +1,17 @@
-// Stand-ins for the screens and saves still to be built, so that the flow runs end to end: a
-// full board leads on to the next stage or level, and no game is saved or resumed yet.
+// Stand-ins for the screens still to be built, so that the flow runs end to end: a full board
+// leads on to the next stage or level.
 // Each routine moves out of here, into its own subsystem, when it is built for real.
+#include <cstdio>
+
 #include "puzzle/puzzle.h"
 #include "saves/saves.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 
 std::string level_done_text[4];
-std::string save_text_path, save_image_path;
 
 void complete_stage() {
+  std::remove(save_image_path.c_str()); // the finished stage is not resumed again
   if (stage < 3) {
     stage++;
     skip_slide_in = 1;
@@ -23,7 +25,3 @@ void complete_stage() {
 }
 
 void closing_gallery() { stage = 0; }
-
-void save_game() {}
-void resume_game() {}
-void saved_games_screen() {}

@@ -1,6 +1,9 @@
 // Esc or the window's close button ends every screen of the way in at once: the language choice
-// without a choice, the rules page before its first step, the menu with the choice to quit.
+// without a choice, the rules page before its first step, the menu with the choice to quit, the
+// saved-games screen without erasing.
+#include "saves/saves.h"
 #include "tests/unit/game_fixture.h"
+#include "tests/unit/save_folder.h"
 
 namespace {
 
@@ -45,6 +48,14 @@ TEST_F(quit_asked_for, ends_the_menu_with_the_choice_to_quit_even_during_the_cur
     EXPECT_EQ(level, quit_choice) << from_stage;
     EXPECT_FALSE(bar_stopped[1]) << "the bars went on sliding in";
   }
+}
+
+TEST_F(quit_asked_for, ends_the_saved_games_screen_and_then_the_menu) {
+  put_mouse(400, 250, left_click); // on the erase bar: nothing may be erased on the way out
+  write_bytes("d6.txt", "1");
+  saved_games_screen();
+  EXPECT_TRUE(file_exists("d6.txt"));
+  std::remove("d6.txt");
 }
 
 TEST_F(quit_asked_for, is_kept_once_esc_has_been_seen) {

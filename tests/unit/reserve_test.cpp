@@ -215,7 +215,8 @@ TEST_F(reserve, taking_back_before_the_first_take_removes_the_banner) {
   put_in_reserve(1, plain_tile);
   ASSERT_FALSE(same_pixels(back_buffer, board_snapshot, board_left, board_top, 508, 508)); // the banner
   frame_click(reserve_slots);
-  EXPECT_EQ(tile_taken, 1);
+  EXPECT_EQ(banner_removed, 1);
+  EXPECT_EQ(tile_taken, 0); // taking back never makes saving possible
   EXPECT_TRUE(same_pixels(back_buffer, board_snapshot, board_left, board_top, 508, 508));
 
   const int k = 71; // under the banner
