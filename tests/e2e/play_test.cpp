@@ -1,59 +1,26 @@
 // In the real window, with real clicks on the easy board: taking the next tile, turning it,
 // placing it, and parking it in the reserve and taking it back, each seen on the screen.
+#include "tests/e2e/board_reading.h"
 #include "tests/e2e/harness.h"
 
 #include <gtest/gtest.h>
 #include <loadpng.h>
 
-#include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-using picture = std::unique_ptr<BITMAP, void (*)(BITMAP *)>;
-
-constexpr int active_x = 603, active_y = 264;
-constexpr int preview_x = 707, preview_y = 264;
 constexpr int reserve_left = 582, reserve_top = 360, reserve_step = 43;
 constexpr int middle_field = 85; // row 7, column 7 of 13: the middle of the free block
 
-int corner_x(int k) { return 50 + 39 * ((k - 1) % 13); }
-int corner_y(int k) { return 50 + 39 * ((k - 1) / 13); }
 // Reserve slot n = 1..8: two rows of four.
 int reserve_corner_x(int n) { return reserve_left + reserve_step * ((n - 1) % 4); }
 int reserve_corner_y(int n) { return reserve_top + reserve_step * ((n - 1) / 4); }
-
-bool colour_is(BITMAP *shot, int x, int y, int r, int g, int b) { return getpixel(shot, x, y) == makecol(r, g, b); }
-
-// A field or slot with its corner at (x, y) reads the empty grey at its free probe.
-bool empty_at(BITMAP *shot, int x, int y) { return colour_is(shot, x + 5, y + 5, 110, 110, 110); }
-
-// The colours at the quadrant probes of a tile with its corner at (x, y): top, right, bottom, left.
-struct quadrants {
-  int side[4];
-  bool operator==(const quadrants &o) const {
-    return side[0] == o.side[0] && side[1] == o.side[1] && side[2] == o.side[2] && side[3] == o.side[3];
-  }
-};
-
-quadrants read_tile(BITMAP *shot, int x, int y) {
-  return {{getpixel(shot, x + 20, y + 5), getpixel(shot, x + 35, y + 20), getpixel(shot, x + 20, y + 35),
-           getpixel(shot, x + 5, y + 20)}};
-}
 
 // A quarter turn clockwise: the new top is the old left, the new right the old top, and so on.
 quadrants turned(const quadrants &q) { return {{q.side[3], q.side[0], q.side[1], q.side[2]}}; }
 
 bool uniform(const quadrants &q) { return q.side[0] == q.side[1] && q.side[1] == q.side[2] && q.side[2] == q.side[3]; }
-
-std::string describe(const quadrants &q) {
-  std::string text;
-  for (int c : q.side)
-    text += "(" + std::to_string(getr(c)) + "," + std::to_string(getg(c)) + "," + std::to_string(getb(c)) + ") ";
-  return text;
-}
 
 // Free fields of the 9x9 block that read the empty grey: all 81 once the start banner is gone.
 int empty_block_fields(BITMAP *shot) {
@@ -62,45 +29,6 @@ int empty_block_fields(BITMAP *shot) {
     for (int c = 2; c <= 10; c++)
       if (empty_at(shot, 50 + 39 * c, 50 + 39 * r)) count++;
   return count;
-}
-
-// The grey body of the start banner's box, below its two lines of text.
-bool banner_shown(BITMAP *shot) { return colour_is(shot, 195, 270, 99, 99, 99) && colour_is(shot, 190, 215, 0, 0, 0); }
-
-bool board_ready(BITMAP *shot) {
-  int inactive = 0;
-  for (int k = 1; k <= 169; k++)
-    if (colour_is(shot, corner_x(k) + 15, corner_y(k) + 5, 83, 82, 84)) inactive++;
-  return inactive == 88 && banner_shown(shot);
-}
-
-// Only the rows above y 247: the rotation marker of a tile in the slot overlaps the box's last three.
-bool counter_shows(BITMAP *shot, BITMAP *counter) {
-  for (int j = 0; j < 247 - 210; j++)
-    for (int i = 0; i < counter->w; i++)
-      if (getpixel(shot, 580 + i, 210 + j) != getpixel(counter, i, j)) return false;
-  return true;
-}
-
-// The first screenshot that shows what is expected, or the last one after 5 s.
-picture shot_when(game_run &game, const std::function<bool(BITMAP *)> &shows) {
-  picture shot(game.screenshot_when(shows, 5), destroy_bitmap);
-  if (!shot) throw std::runtime_error("no screenshot of the window");
-  return shot;
-}
-
-// Left click on the active slot, with the preview read first: the slot must show those colours.
-// Returns the colours taken.
-quadrants take_tile(game_run &game) {
-  picture before = shot_when(game, [](BITMAP *s) { return empty_at(s, active_x, active_y); });
-  EXPECT_TRUE(empty_at(before.get(), active_x, active_y)) << "the active slot is not empty before a take";
-  const quadrants preview = read_tile(before.get(), preview_x, preview_y);
-  game.click(active_x + 19, active_y + 19);
-  picture after = shot_when(game, [&](BITMAP *s) { return read_tile(s, active_x, active_y) == preview; });
-  EXPECT_FALSE(empty_at(after.get(), active_x, active_y)) << "no tile in the active slot after a take";
-  const quadrants taken = read_tile(after.get(), active_x, active_y);
-  EXPECT_EQ(taken, preview) << "taken " << describe(taken) << "but the preview showed " << describe(preview);
-  return taken;
 }
 
 // Left click on reserve slot n with a tile in the active slot: the tile moves there.
