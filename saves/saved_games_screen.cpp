@@ -15,7 +15,7 @@ constexpr int erase_hover = 1, menu_hover = 2; // this screen's own values of ho
 // The erase bar, its caption's anchor, and where the pointer lights it.
 constexpr int bar_left = 190, bar_top = 240, bar_right = 610, bar_bottom = 265;
 constexpr int caption_x = 400;
-// The menu button: its word, its frame, and where the pointer lights it.
+// Where the menu button prints its word.
 constexpr int menu_x = 577, menu_y = 338;
 
 enum caption { no_saves, erase_offer, saves_deleted };
