@@ -1,7 +1,9 @@
 // Saving and resuming: the slot of each level and language, the exact bytes of a save, the save
 // button's conditions, the reading rule on good and damaged texts, and the resume of a board from
 // its two files, or the fresh board when either is missing or damaged.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
