@@ -37,14 +37,72 @@ int menu_pass();
 // Composes the background of play for level and language in back_buffer and board_snapshot,
 // with the level's photograph in photo_buffer and the frame overlay in clean_scene.
 void build_stage_scene();
-// A full board: advances stage, or level after the third stage (building its scene), or ends the
-// hard level with the closing gallery.
-void complete_stage();
-// The closing gallery of the level photographs, after the hard level.
-void closing_gallery();
+// ---- completion of a stage and of a level ----------------------------------------------------------
 
-// The captions of the level-complete screen, by level 1..3.
+// A full board: the banner, its button and the curtain, then stage advanced; after the third stage
+// the level's caption with the music, level advanced and its scene built; after the hard level the
+// closing gallery. Returns early, with nothing advanced, when the player asks to quit.
+void complete_stage();
+
+// A button that lights under the pointer and waits for a click: the pointer lights it inside the
+// enter rectangle and puts it out only outside the leave rectangle, a little larger (inclusive).
+struct button_rectangle {
+  int left, top, right, bottom;
+};
+struct hover_button {
+  button_rectangle enter, leave;
+  void (*look)(bool lit); // draws the lit or the normal look into back_buffer
+  void (*present)();      // brings the button onto the screen
+  bool present_first;     // presents before the pause of each pass rather than after it
+};
+// One pass: the snapshot taken and the look changed as the pointer moved (hover is the button's
+// flag, 0 or 1). True when the left button alone is down inside the enter rectangle.
+bool hover_button_pass(const hover_button &button, int &hover);
+// Passes 50 ms apart until the button is clicked (true) or the player asks to quit (false).
+bool run_hover_button(const hover_button &button);
+// The buttons of the stage banner, the level caption and the closing gallery.
+extern const hover_button stage_button, level_button, gallery_button;
+
+// The steps of the stage part, for the screen or back_buffer as each one says.
+constexpr int banner_frames = 20;
+constexpr int stage_button_x = 264, stage_button_y = 321;
+// The cover, straight onto the screen, over the active slot, the level's reserve slots and the side buttons.
+void cover_slots_and_buttons();
+// Banner frame i (0..20) into back_buffer, centred on (303, 283): 150 + 10i by 30 + 6i.
+void draw_banner_frame(int i);
+// The line of the stage just completed, into back_buffer on the banner.
+void print_stage_text();
+// Step r (50..301) of the curtain in back_buffer: rows r and 608 - r of clean_scene, each front
+// led by a dark line.
+void draw_curtain_step(int r);
+
+// The level part: the captions by level 1..3, set for language; the one of level printed straight
+// onto the screen; the button (and the gallery's, at the same place) filled in back_buffer.
 extern std::string level_done_text[4];
+void set_level_done_text();
+void print_level_done_text();
+constexpr int fill_button_x = 350, fill_button_y = 500, fill_button_w = 100, fill_button_h = 26;
+constexpr int fill_seed_x = 362, fill_seed_y = 510;
+void draw_level_button();
+// The inside of the level or gallery button flood-filled in its lit or normal colour.
+void fill_button(bool lit);
+
+// ---- the closing gallery -----------------------------------------------------------------------------
+
+// The closing gallery of the level photographs, after the hard level; sets stage to 0.
+void closing_gallery();
+// Snapshot n (1..4): the top-left corner of the 280x210 reduced photograph before it is turned
+// about its centre, and the angle in the library's units (256 to the circle, clockwise).
+struct gallery_snapshot {
+  int x, y, angle;
+};
+extern const gallery_snapshot gallery_snapshots[5];
+constexpr int thumb_width = 280, thumb_height = 210;
+// The title picture in back_buffer and photo_buffer, and the four snapshots laid over back_buffer.
+void lay_out_gallery();
+// The caption of language, its leftmost w columns (0..539) shown straight on the screen.
+constexpr int closing_caption_x = 5, closing_caption_y = 526, closing_caption_steps = 540;
+void reveal_closing_caption(int w);
 
 // Shows photo_buffer: rows close in from the top and bottom edges, a pair per millisecond.
 void centre_wipe();

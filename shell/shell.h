@@ -127,9 +127,13 @@ extern int sounds_played[sound_split_slide + 1];
 // Stops every playing copy of the event's sample.
 void stop_sound(sound_event event);
 // The level-complete music: fades in from silence to half volume over 1.5 s, going on from where
-// it last stopped; fades out over 1.25 s and stops. Silent without an audio device.
+// it last stopped; fades out over 1.25 s and stops. Silent without an audio device. A player who
+// asks to quit cuts either fade short; music_out then stops the music at once.
 void music_in();
 void music_out();
+// Every start, volume and stop asked of the music since start-up ("play", "volume 0.3", "stop"),
+// device or not (tests listen here).
+extern std::vector<std::string> music_calls;
 // The music stream is playing (not stopped, not finished), and how far into the piece it is.
 bool music_playing();
 double music_position();

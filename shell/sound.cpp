@@ -115,11 +115,15 @@ const bool sounds_opened = open_sounds();
 
 void set_music_volume(double volume) {
   music_volume = std::clamp(volume, 0.0, 1.0);
+  char call[16];
+  std::snprintf(call, sizeof call, "volume %.1f", music_volume);
+  music_calls.push_back(call);
   if (music_stream) Mix_VolumeMusic(static_cast<int>(std::lround(music_volume * MIX_MAX_VOLUME)));
 }
 
 // Starts the stream, or resumes it where it was stopped.
 void play_music() {
+  music_calls.push_back("play");
   if (!music_stream) return;
   if (Mix_PausedMusic())
     Mix_ResumeMusic();
@@ -129,6 +133,7 @@ void play_music() {
 
 // Halts the stream where it is.
 void stop_music() {
+  music_calls.push_back("stop");
   if (music_stream && Mix_PlayingMusic()) Mix_PauseMusic();
 }
 
@@ -152,16 +157,18 @@ void stop_sound(sound_event event) {
   if (SAMPLE *sample = sound_samples[sound_table[event].sample]) stop_sample(sample);
 }
 
+std::vector<std::string> music_calls;
+
 void music_in() {
   play_music();
-  for (int i = 0; i <= 5; i++) {
+  for (int i = 0; i <= 5 && !quit_requested(); i++) {
     set_music_volume(0.1 * i);
     rest(250);
   }
 }
 
 void music_out() {
-  for (int i = 0; i < 5; i++) {
+  for (int i = 0; i < 5 && !quit_requested(); i++) {
     set_music_volume(music_volume - 0.1);
     rest(250);
   }
