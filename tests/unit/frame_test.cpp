@@ -33,6 +33,7 @@ protected:
   void SetUp() override {
     for (int i = 0; i < 5; i++) saved_moves[i] = frame_moves[i];
     prepare_test_board(1, 1, 1);
+    clear_to_color(screen, rgb(0, 0, 0)); // nothing left from another test's picture
     key[KEY_ESC] = 0;
   }
   void TearDown() override {
