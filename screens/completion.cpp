@@ -27,6 +27,10 @@ constexpr int level_inside_x = 351, level_inside_y = 501, level_inside_w = 98, l
 // The curtain's fronts: from row 50 down and row 558 up, each led by a dark line.
 constexpr int curtain_first = 50, curtain_last = 301, curtain_mirror = 608;
 
+bool inside(const button_rectangle &r) {
+  return mouse_x_now >= r.left && mouse_x_now <= r.right && mouse_y_now >= r.top && mouse_y_now <= r.bottom;
+}
+
 void show_board_area() { show_area(back_buffer, area_left, area_top, area_size, area_size); }
 
 void restore_board_area() {
@@ -171,14 +175,6 @@ void fill_button(bool lit) {
 }
 
 // ---- the hover button --------------------------------------------------------------------------
-
-namespace {
-
-bool inside(const button_rectangle &r) {
-  return mouse_x_now >= r.left && mouse_x_now <= r.right && mouse_y_now >= r.top && mouse_y_now <= r.bottom;
-}
-
-} // namespace
 
 bool hover_button_pass(const hover_button &button, int &hover) {
   poll_input();

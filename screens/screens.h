@@ -37,6 +37,7 @@ int menu_pass();
 // Composes the background of play for level and language in back_buffer and board_snapshot,
 // with the level's photograph in photo_buffer and the frame overlay in clean_scene.
 void build_stage_scene();
+
 // ---- completion of a stage and of a level ----------------------------------------------------------
 
 // A full board: the banner, its button and the curtain, then stage advanced; after the third stage

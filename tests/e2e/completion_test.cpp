@@ -53,9 +53,12 @@ bool gallery_waits(BITMAP *shot, BITMAP *sheet, int language) {
   return shows_piece(shot, sheet, 5, 526 + 24 * language, 539, 24, 130, 290) && colour_is(shot, 362, 510, 76, 87, 27);
 }
 
-// Starts the game on the saved board of `level` in `language`, then places its last tile: the
-// parked tile back into the slot, then onto the free field. Waits for the banner.
-void finish_saved_board(game_run &game, int language, int level, int gap) {
+// Saves a board of `level` and `stage` one move from full, starts the game on it in `language`,
+// then places its last tile: the parked tile back into the slot, then onto the free field. Waits
+// for the banner.
+void finish_saved_board(game_run &game, int language, int level, int stage) {
+  const int gap = save_nearly_full_board(game.folder, level, stage, language);
+  ASSERT_GT(gap, 0) << "no board could be saved in " << game.folder;
   game.start();
   ASSERT_TRUE(game.find_window()) << game.log();
   ASSERT_EQ(game.enter_level(language, level), "") << game.log();
@@ -83,9 +86,7 @@ void confirm_stage_then_see_level_caption(game_run &game) {
 
 TEST(completion, the_last_tile_of_a_stage_brings_the_banner_and_its_button_the_next_stage) {
   game_run game;
-  const int gap = save_nearly_full_board(game.folder, easy, 1, polish);
-  ASSERT_GT(gap, 0);
-  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, polish, easy, gap));
+  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, polish, easy, 1));
   EXPECT_FALSE(exists(game, "grafika/g1.bmp")) << "the finished stage's save would come back";
 
   game.click(303, 333);
@@ -99,9 +100,7 @@ TEST(completion, the_last_tile_of_a_stage_brings_the_banner_and_its_button_the_n
 
 TEST(completion, the_easy_level_ends_with_its_caption_and_goes_on_to_the_normal_level) {
   game_run game;
-  const int gap = save_nearly_full_board(game.folder, easy, 3, english);
-  ASSERT_GT(gap, 0);
-  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, english, easy, gap));
+  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, english, easy, 3));
   ASSERT_NO_FATAL_FAILURE(confirm_stage_then_see_level_caption(game));
 
   game.click(400, 513);
@@ -117,9 +116,7 @@ TEST(completion, the_easy_level_ends_with_its_caption_and_goes_on_to_the_normal_
 
 TEST(completion, the_hard_level_ends_in_the_gallery_and_its_button_leads_to_the_menu) {
   game_run game;
-  const int gap = save_nearly_full_board(game.folder, hard, 3, polish);
-  ASSERT_GT(gap, 0);
-  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, polish, hard, gap));
+  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, polish, hard, 3));
   EXPECT_FALSE(exists(game, "grafika/g3.bmp"));
   ASSERT_NO_FATAL_FAILURE(confirm_stage_then_see_level_caption(game));
 
@@ -138,9 +135,7 @@ TEST(completion, the_hard_level_ends_in_the_gallery_and_its_button_leads_to_the_
 
 TEST(completion, the_close_button_ends_the_game_while_the_level_caption_waits) {
   game_run game;
-  const int gap = save_nearly_full_board(game.folder, easy, 3, polish);
-  ASSERT_GT(gap, 0);
-  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, polish, easy, gap));
+  ASSERT_NO_FATAL_FAILURE(finish_saved_board(game, polish, easy, 3));
   ASSERT_NO_FATAL_FAILURE(confirm_stage_then_see_level_caption(game));
   game.close_window();
   EXPECT_EQ(game.wait_exit(10), 0) << game.log();
