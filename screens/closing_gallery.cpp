@@ -34,7 +34,7 @@ void lay_out_gallery() {
     rect(photo_thumb, 0, 0, thumb_width - 1, thumb_height - 1, black);
     rect(photo_thumb, 1, 1, thumb_width - 2, thumb_height - 2, black);
     const gallery_snapshot &s = gallery_snapshots[n];
-    rotate_sprite(back_buffer, photo_thumb, s.x, s.y, itofix(s.angle));
+    rotate_sprite(back_buffer, photo_thumb, s.x, s.y, static_cast<fixed>(s.angle * 0x10000)); // 16.16
   }
 }
 
