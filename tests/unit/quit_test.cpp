@@ -1,6 +1,7 @@
 // Esc or the window's close button ends every screen of the way in at once: the language choice
 // without a choice, the rules page before its first step, the menu with the choice to quit, the
-// saved-games screen without erasing.
+// saved-games screen without erasing, a finished stage before its banner, and the buttons that
+// wait for a click.
 #include "saves/saves.h"
 #include "tests/unit/game_fixture.h"
 #include "tests/unit/save_folder.h"
@@ -64,6 +65,25 @@ TEST_F(quit_asked_for, is_kept_once_esc_has_been_seen) {
   EXPECT_TRUE(quit_requested());
   key[KEY_ESC] = 0;
   EXPECT_TRUE(quit_requested()) << "Esc let go before the next look is still a request to quit";
+}
+
+TEST_F(quit_asked_for, ends_a_finished_stage_at_its_first_wait_with_nothing_advanced) {
+  prepare_test_board(1, 3, 1);
+  music_calls.clear();
+  {
+    test_clock clock;
+    complete_stage();
+  }
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(stage, 3);
+  EXPECT_TRUE(music_calls.empty());
+}
+
+TEST_F(quit_asked_for, ends_the_wait_of_every_button_unclicked) {
+  put_mouse(400, 513, left_click); // on the level and the gallery button
+  for (const hover_button *button : {&stage_button, &level_button, &gallery_button})
+    EXPECT_FALSE(run_hover_button(*button));
+  put_mouse(0, 0, 0);
 }
 
 } // namespace
