@@ -1,6 +1,7 @@
 #include "tests/e2e/board_reading.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -41,6 +42,18 @@ std::string describe(const quadrants &q) {
   for (int c : q.side)
     text += "(" + std::to_string(getr(c)) + "," + std::to_string(getg(c)) + "," + std::to_string(getb(c)) + ") ";
   return text;
+}
+
+int pixels_of(BITMAP *shot, const area &where, int r, int g, int b) {
+  int count = 0;
+  for (int y = where.top; y <= where.bottom; y++)
+    for (int x = where.left; x <= where.right; x++)
+      if (colour_is(shot, x, y, r, g, b)) count++;
+  return count;
+}
+
+bool exists(const game_run &game, const std::string &name) {
+  return access((game.folder + "/" + name).c_str(), F_OK) == 0;
 }
 
 bool counter_shows(BITMAP *shot, BITMAP *counter) {

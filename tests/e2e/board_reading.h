@@ -24,6 +24,16 @@ inline int corner_x(int k) { return 50 + 39 * ((k - 1) % 13); }
 inline int corner_y(int k) { return 50 + 39 * ((k - 1) / 13); }
 
 bool colour_is(BITMAP *shot, int x, int y, int r, int g, int b);
+
+// A rectangle of the window, corners included.
+struct area {
+  int left, top, right, bottom;
+  bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+// How many pixels of `where` show the colour (r, g, b).
+int pixels_of(BITMAP *shot, const area &where, int r, int g, int b);
+// The game's folder holds the file `name` (relative to the folder).
+bool exists(const game_run &game, const std::string &name);
 // A field or slot with its corner at (x, y) reads the empty grey at its free probe.
 bool empty_at(BITMAP *shot, int x, int y);
 // The start banner's grey box over the board.

@@ -2,7 +2,6 @@
 // and its button, the next stage; the end of a level with its caption and button, on to the next
 // level; the end of the hard level through the closing gallery back to the menu.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -14,17 +13,6 @@ namespace {
 
 constexpr int polish = 1, english = 2;
 constexpr int easy = 1, normal = 2, hard = 3;
-
-bool exists(const game_run &game, const std::string &name) {
-  return access((game.folder + "/" + name).c_str(), F_OK) == 0;
-}
-
-int pixels_of(BITMAP *shot, int left, int top, int right, int bottom, int r, int g, int b) {
-  int count = 0;
-  for (int y = top; y <= bottom; y++)
-    for (int x = left; x <= right; x++) count += colour_is(shot, x, y, r, g, b);
-  return count;
-}
 
 // The stage markers of the side panel: exactly `stage` of the three lit.
 bool stage_markers(BITMAP *shot, BITMAP *sheet, int stage) {
@@ -40,12 +28,12 @@ bool level_name(BITMAP *shot, BITMAP *sheet, int level, int language) {
 
 // The banner at its full size with the line of the stage in green and its button.
 bool banner_waits(BITMAP *shot, BITMAP *sheet) {
-  return pixels_of(shot, 213, 278, 480, 296, 23, 163, 23) > 40 && shows_piece(shot, sheet, 500, 430, 79, 21, 264, 321);
+  return pixels_of(shot, {213, 278, 480, 296}, 23, 163, 23) > 40 && shows_piece(shot, sheet, 500, 430, 79, 21, 264, 321);
 }
 
 // The level's caption in its light colour, and the button's filled inside under it.
 bool level_caption_waits(BITMAP *shot) {
-  return pixels_of(shot, 250, 459, 550, 476, 220, 240, 120) > 40 && colour_is(shot, 362, 510, 76, 87, 27);
+  return pixels_of(shot, {250, 459, 550, 476}, 220, 240, 120) > 40 && colour_is(shot, 362, 510, 76, 87, 27);
 }
 
 // The closing caption uncovered whole and the gallery's button filled.

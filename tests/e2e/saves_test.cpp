@@ -5,7 +5,6 @@
 #include "tests/e2e/harness.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -14,12 +13,6 @@ namespace {
 constexpr int polish = 1, english = 2, easy = 1;
 constexpr int middle_x = 50 + 39 * 6, middle_y = 50 + 39 * 6; // field 85
 constexpr int reserve_1_x = 582, reserve_1_y = 360;
-
-// A rectangle of the window, corners included.
-struct area {
-  int left, top, right, bottom;
-  bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
 
 constexpr area board_area{50, 50, 556, 556};
 // The start banner's box and the shadow under it, both drawn over the board until the first take.
@@ -43,23 +36,11 @@ int differing_pixels(BITMAP *a, BITMAP *b, const area &where, const area &beside
   return count;
 }
 
-int pixels_of(BITMAP *shot, const area &where, int r, int g, int b) {
-  int count = 0;
-  for (int y = where.top; y <= where.bottom; y++)
-    for (int x = where.left; x <= where.right; x++)
-      if (colour_is(shot, x, y, r, g, b)) count++;
-  return count;
-}
-
 // The erase bar's caption in each of its looks: offered, lit under the pointer, deleted notice.
 int offer_pixels(BITMAP *shot) { return pixels_of(shot, erase_bar, 180, 180, 180); }
 int lit_pixels(BITMAP *shot) { return pixels_of(shot, erase_bar, 210, 237, 161); }
 int notice_pixels(BITMAP *shot) { return pixels_of(shot, erase_bar, 220, 80, 60); }
 bool erase_bar_shown(BITMAP *shot) { return colour_is(shot, 195, 245, 70, 70, 60); }
-
-bool exists(const game_run &game, const std::string &name) {
-  return access((game.folder + "/" + name).c_str(), F_OK) == 0;
-}
 
 // The level's board after the menu: waits for the menu in `language`, then chooses the easy bar.
 void choose_easy_level(game_run &game, int language) {
