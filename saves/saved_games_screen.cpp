@@ -78,6 +78,8 @@ void lay_out_saved_games() {
 bool saved_games_pass(bool &erase_pending) {
   poll_input();
   if (pointer_in(bar_left + 1, bar_top + 1, bar_right - 1, bar_bottom - 1)) hover_control = erase_hover;
+  // Whether this pass draws anything: only then does the panel need its clean copy back.
+  bool drawn = erase_pending || hover_control == erase_hover;
   if (hover_control == erase_hover && saves_present) print_caption(panel_buffer, erase_offer, lit_text());
   if (hover_control == erase_hover && mouse_b_now == left_click) {
     saves_present = 0;
@@ -90,9 +92,10 @@ bool saved_games_pass(bool &erase_pending) {
   if (hover_control == menu_hover) {
     print_menu_word(lit_text());
     leaving = mouse_b_now == left_click;
+    drawn = true;
   }
   show_area(panel_buffer, 0, 0, scene_width, scene_height);
-  blit(photo_buffer, panel_buffer, 0, 0, 0, 0, scene_width, scene_height);
+  if (drawn) blit(photo_buffer, panel_buffer, 0, 0, 0, 0, scene_width, scene_height);
   if (leaving && erase_pending) {
     erase_saves();
     saves_present = 0;

@@ -91,10 +91,12 @@ bool count_slide_frame() {
 int menu_pass() {
   poll_input();
   int chosen = 0;
+  bool lit = false;
   for (int k = 1; k <= menu_bars; k++) {
     const int top = bar_y(k) + pick_top, bottom = bar_y(k) + pick_bottom;
     if (mouse_x_now < pick_left || mouse_x_now > pick_right || mouse_y_now < top || mouse_y_now > bottom) continue;
     floodfill(back_buffer, bar_x + fill_dx, bar_y(k) + fill_dy, makecol(117, 134, 51));
+    lit = true;
     if (mouse_b_now == left_click) {
       level = k;
       stage = 1;
@@ -103,7 +105,8 @@ int menu_pass() {
     }
   }
   show_scene();
-  blit(board_snapshot, back_buffer, 0, 0, 0, 0, scene_width, scene_height);
+  // Only a lit bar makes the composition differ from the clean menu.
+  if (lit) blit(board_snapshot, back_buffer, 0, 0, 0, 0, scene_width, scene_height);
   rest(10);
   return chosen;
 }

@@ -1,4 +1,7 @@
 // The board reset and the frame of play: input, the moves, the picture, the side buttons.
+#include <algorithm>
+#include <cstring>
+
 #include "puzzle/puzzle.h"
 #include "saves/saves.h"
 #include "shell/shell.h"
@@ -14,9 +17,44 @@ constexpr int side_area_x = 580, side_area_y = 460, side_area_w = 220, side_area
 
 } // namespace
 
-void show_scene() { blit(back_buffer, screen, 0, 0, 0, 0, scene_width, scene_height); }
+void show_scene() { show_area(back_buffer, 0, 0, scene_width, scene_height); }
 
-void show_area(BITMAP *from, int x, int y, int w, int h) { blit(from, screen, x, y, x, y, w, h); }
+// The screen keeps its pixels in memory; only the rows that differ from the composition are copied,
+// in bands of neighbouring rows as wide as their differences. Each copy updates the window, so a
+// composition that changes nothing costs the window nothing.
+void show_area(BITMAP *from, int x, int y, int w, int h) {
+  const int depth = bitmap_color_depth(from);
+  if (depth != bitmap_color_depth(screen) || !is_linear_bitmap(screen)) {
+    blit(from, screen, x, y, x, y, w, h);
+    return;
+  }
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min({x + w, from->w, screen->w}), bottom = std::min({y + h, from->h, screen->h});
+  if (left >= right || top >= bottom) return;
+  const int pixel = (depth + 7) / 8;
+  const size_t row_bytes = static_cast<size_t>(right - left) * pixel;
+  int band_top = -1, band_left = right, band_right = left; // the open band: rows and columns to copy
+  const auto copy_band = [&](int band_bottom) {
+    if (band_top >= 0) blit(from, screen, band_left, band_top, band_left, band_top, band_right - band_left, band_bottom - band_top);
+    band_top = -1, band_left = right, band_right = left;
+  };
+  for (int row = top; row < bottom; row++) {
+    const auto *wanted = reinterpret_cast<const unsigned char *>(from->line[row]) + left * pixel;
+    const auto *shown = reinterpret_cast<const unsigned char *>(bmp_read_line(screen, row)) + left * pixel;
+    if (std::memcmp(wanted, shown, row_bytes) == 0) {
+      copy_band(row);
+      continue;
+    }
+    size_t first = 0, last = row_bytes;
+    while (wanted[first] == shown[first]) first++;
+    while (wanted[last - 1] == shown[last - 1]) last--;
+    if (band_top < 0) band_top = row;
+    band_left = std::min(band_left, left + static_cast<int>(first / pixel));
+    band_right = std::max(band_right, left + static_cast<int>((last + pixel - 1) / pixel));
+  }
+  bmp_unwrite_line(screen);
+  copy_band(bottom);
+}
 
 void reset_board() {
   for (int k = 1; k <= field_count; k++)

@@ -47,10 +47,23 @@ extern int skip_slide_in;       // the next board preparation omits the split sl
 // Starts the library, opens the window and loads the shared pictures and fonts. On failure it
 // says on stderr what is wrong, shuts the library down again and returns false.
 bool start_up();
-// Creates the shared bitmaps and loads the sprite sheet, the title picture and the fonts (the
-// screen's colour depth must be set). Also reads the pictures that are loaded later, so that a
-// damaged file shows at once. Returns the files that could not be read.
+// Creates the shared bitmaps and loads what the title screen shows: the sprite sheet, the title
+// picture and its font (the screen's colour depth must be set). Returns the files that could not
+// be read.
+std::vector<std::string> load_title_resources();
+// The files the title screen does not need: the other fonts are loaded, the photographs and the
+// overlay decoded once, so that a damaged one is named before play. One file at a time, while the
+// title screen waits; false once all are done. Those that fail go to unreadable_files.
+// load_title_resources queues them all again.
+void queue_later_files();
+bool open_a_later_file();
+void open_later_files();
+extern std::vector<std::string> unreadable_files;
+// Both of the above, at once: what the tests start from. Returns the files that could not be read.
 std::vector<std::string> load_shared_resources();
+// When unreadable_files names any, says so on stderr, releases everything, shuts the library down
+// and returns false.
+bool later_files_whole();
 // Set for good once Esc is seen held or the window's close button is pressed.
 extern std::atomic<bool> quit_asked;
 // Esc is held, or was seen held before, or the window's close button was pressed.
@@ -91,6 +104,8 @@ frame_end play_frame();
 // The moves a frame runs, in their order: rotate, take, reserve, place, info panel.
 extern void (*frame_moves[5])();
 // Copies back_buffer whole onto the screen; or only a rectangle of a bitmap, to the same place.
+// Either copies only the pixels that differ from what the screen holds, so the window is updated
+// only where the picture changes.
 void show_scene();
 void show_area(BITMAP *from, int x, int y, int w, int h);
 

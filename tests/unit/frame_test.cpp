@@ -110,3 +110,44 @@ TEST_F(frame, side_buttons_act_on_a_left_click_under_their_conditions) {
 }
 
 } // namespace
+
+// Copies to the screen go only where the picture differs, yet leave the screen exactly equal to the
+// source inside the rectangle and untouched outside it, for any pattern of differences.
+TEST(show_area, leaves_the_rectangle_equal_to_the_source_and_the_rest_untouched) {
+  struct change {
+    int x, y;
+  };
+  struct copy_case {
+    const char *name;
+    int x, y, w, h;               // the rectangle asked for
+    std::vector<change> changes;  // pixels where the source differs from the screen
+  } cases[] = {
+      {"nothing differs", 0, 0, scene_width, scene_height, {}},
+      {"the four corners of the screen", 0, 0, scene_width, scene_height,
+       {{0, 0}, {scene_width - 1, 0}, {0, scene_height - 1}, {scene_width - 1, scene_height - 1}}},
+      {"two bands of rows, wide and narrow", 0, 0, scene_width, scene_height,
+       {{5, 10}, {700, 11}, {300, 12}, {400, 300}, {401, 301}}},
+      {"the corners of a small rectangle, and outside it", 580, 460, 220, 140,
+       {{580, 460}, {799, 599}, {579, 460}, {580, 459}, {100, 100}}},
+      {"a rectangle over the edges", -20, 590, 60, 40, {{0, 599}, {39, 595}, {40, 595}}},
+  };
+  BITMAP *source = create_bitmap(scene_width, scene_height);
+  BITMAP *before = create_bitmap(scene_width, scene_height);
+  for (const copy_case &c : cases) {
+    for (int y = 0; y < scene_height; y++)
+      for (int x = 0; x < scene_width; x++) putpixel(screen, x, y, makecol(x % 251, y % 241, (x + y) % 239));
+    blit(screen, source, 0, 0, 0, 0, scene_width, scene_height);
+    blit(screen, before, 0, 0, 0, 0, scene_width, scene_height);
+    for (const change &p : c.changes) putpixel(source, p.x, p.y, makecol(255, 255, 255) - getpixel(source, p.x, p.y));
+    show_area(source, c.x, c.y, c.w, c.h);
+    int wrong = 0;
+    for (int y = 0; y < scene_height; y++)
+      for (int x = 0; x < scene_width; x++) {
+        const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        wrong += getpixel(screen, x, y) != getpixel(inside ? source : before, x, y);
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+  destroy_bitmap(source);
+  destroy_bitmap(before);
+}
