@@ -59,7 +59,8 @@ bool language_pass() {
     language = l;
   }
   show_scene();
-  rest(10);
+  // The files needed later are opened here, one a pass, in the time of the pass's rest.
+  if (!open_a_later_file()) rest(10);
   // The live state: the left button alone, down at this moment.
   return mouse_b == left_click && language != 0;
 }
@@ -78,8 +79,10 @@ void lay_out_language_choice() {
 void choose_language() {
   lay_out_language_choice();
   while (!language_pass()) {
-    if (quit_requested()) return;
+    if (quit_requested() || !unreadable_files.empty()) return;
   }
+  open_later_files(); // those a quick click left
+  if (!unreadable_files.empty()) return;
   reveal_bare_picture();
   blit(photo_buffer, back_buffer, 0, 0, 0, 0, scene_width, scene_height);
 }

@@ -5,7 +5,8 @@
 
 // Each screen returns early when the player asks to quit; the caller then ends the program.
 
-// Asks for the language of the game; sets language to 1 (Polish) or 2 (English).
+// Asks for the language of the game; sets language to 1 (Polish) or 2 (English). While it waits it
+// opens the files needed later, and it returns early when one of them is unreadable.
 void choose_language();
 // The flags drawn on the title picture in back_buffer (kept bare in photo_buffer, with the flags in
 // board_snapshot) and shown; the prompts printed over them, to show with the first pass.

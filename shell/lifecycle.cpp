@@ -2,6 +2,7 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 #include <loadpng.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -44,7 +45,7 @@ void show_pointer() {
   show_mouse(screen);
 }
 
-std::vector<std::string> load_shared_resources() {
+std::vector<std::string> load_title_resources() {
   board_snapshot = create_bitmap(scene_width, scene_height);
   panel_buffer = create_bitmap(scene_width, scene_height);
   photo_buffer = create_bitmap(scene_width, scene_height);
@@ -61,27 +62,100 @@ std::vector<std::string> load_shared_resources() {
   check(sprite_sheet, "grafika/ele.png");
   back_buffer = load_jpg("grafika/r0.jpg", nullptr);
   check(back_buffer, "grafika/r0.jpg");
-  const char *const font_paths[4] = {"grafika/F16.pcx", "grafika/arial_16.pcx", "grafika/arialbd_14.pcx",
-                                     "grafika/F20.pcx"};
-  FONT **const fonts[4] = {&font_f16, &font_arial16, &font_arialbd14, &font_f20};
-  for (int i = 0; i < 4; i++) {
-    *fonts[i] = load_font(font_paths[i], nullptr, nullptr);
-    check(*fonts[i], font_paths[i]);
-  }
-  for (const char *later : {"grafika/r1.jpg", "grafika/r2.jpg", "grafika/r3.jpg", "grafika/r4.jpg", "grafika/pl2.png"}) {
-    BITMAP *picture = load_bitmap(later, nullptr);
-    check(picture, later);
+  font_arial16 = load_font("grafika/arial_16.pcx", nullptr, nullptr);
+  check(font_arial16, "grafika/arial_16.pcx");
+  set_board_colours();
+  queue_later_files();
+  return failed;
+}
+
+std::vector<std::string> unreadable_files;
+
+namespace {
+
+struct later_file {
+  const char *path;
+  FONT **font; // where a font goes; a picture is only decoded
+};
+constexpr later_file later_files[] = {
+    {"grafika/F16.pcx", &font_f16}, {"grafika/arialbd_14.pcx", &font_arialbd14}, {"grafika/F20.pcx", &font_f20},
+    {"grafika/r1.jpg", nullptr},    {"grafika/r2.jpg", nullptr},                 {"grafika/r3.jpg", nullptr},
+    {"grafika/r4.jpg", nullptr},    {"grafika/pl2.png", nullptr},
+};
+constexpr int later_file_count = sizeof later_files / sizeof later_files[0];
+int later_files_opened = 0;
+
+} // namespace
+
+void queue_later_files() {
+  later_files_opened = 0;
+  unreadable_files.clear();
+}
+
+bool open_a_later_file() {
+  if (later_files_opened == later_file_count) return false;
+  const later_file &file = later_files[later_files_opened++];
+  bool read;
+  if (file.font) {
+    if (*file.font) destroy_font(*file.font);
+    *file.font = load_font(file.path, nullptr, nullptr);
+    read = *file.font;
+  } else {
+    BITMAP *picture = load_bitmap(file.path, nullptr);
+    read = picture;
     if (picture) destroy_bitmap(picture);
   }
-  set_board_colours();
+  if (!read) unreadable_files.push_back(file.path);
+  return true;
+}
+
+void open_later_files() {
+  while (open_a_later_file()) {
+  }
+}
+
+std::vector<std::string> load_shared_resources() {
+  std::vector<std::string> failed = load_title_resources();
+  open_later_files();
+  failed.insert(failed.end(), unreadable_files.begin(), unreadable_files.end());
   return failed;
+}
+
+namespace {
+
+void give_up_for(const std::vector<std::string> &unreadable) {
+  free_resources();
+  allegro_exit();
+  report_missing_assets(unreadable);
+}
+
+} // namespace
+
+bool later_files_whole() {
+  if (unreadable_files.empty()) return true;
+  give_up_for(unreadable_files);
+  return false;
 }
 
 void wait_for_ticks(int ticks) {
   while (tick_count < ticks) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
+namespace {
+
+// The pictures of a scene are decoded into new bitmaps each time it is built, 1.4 MB apiece. Kept
+// out of the heap, each one goes back to the system when it is replaced; on the heap the allocator
+// would raise its threshold and keep the freed blocks, and the game would grow by a few megabytes.
+void keep_pictures_off_the_heap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+} // namespace
+
 bool start_up() {
+  keep_pictures_off_the_heap();
   const std::vector<std::string> missing = missing_assets();
   if (!missing.empty()) {
     report_missing_assets(missing);
@@ -108,11 +182,9 @@ bool start_up() {
   LOCK_FUNCTION(tick_callback);
   install_int_ex(tick_callback, MSEC_TO_TIMER(1));
 
-  const std::vector<std::string> unreadable = load_shared_resources();
+  const std::vector<std::string> unreadable = load_title_resources();
   if (!unreadable.empty()) {
-    free_resources();
-    allegro_exit();
-    report_missing_assets(unreadable);
+    give_up_for(unreadable);
     return false;
   }
   return true;

@@ -39,6 +39,7 @@ boards_end play_boards() {
 int main() {
   if (!start_up()) return 1;
   choose_language();
+  if (!later_files_whole()) return 1;
   if (!quit_requested()) rules_page();
   while (!quit_requested()) {
     main_menu();

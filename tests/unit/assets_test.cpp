@@ -48,3 +48,27 @@ TEST(asset_check, names_exactly_the_missing_and_the_empty_files) {
   std::remove("muz/s7.wav");                 // gone
   EXPECT_EQ(missing_assets(), (std::vector<std::string>{"grafika/pl2.png", "muz/s7.wav"}));
 }
+
+// The files the title screen does not need open one a call, in their order; the unreadable are
+// named, and the fonts that did load are in place.
+TEST(asset_check, later_files_open_one_at_a_time_and_the_unreadable_are_named) {
+  {
+    scratch_folder folder;
+    ASSERT_EQ(system(("cp -a '" + folder.home + "/grafika' .").c_str()), 0);
+    write_file("grafika/r2.jpg", "not a picture");
+    std::remove("grafika/F20.pcx");
+    queue_later_files();
+    int opened = 0;
+    while (open_a_later_file()) opened++;
+    EXPECT_EQ(opened, 8);
+    EXPECT_EQ(unreadable_files, (std::vector<std::string>{"grafika/F20.pcx", "grafika/r2.jpg"}));
+    EXPECT_NE(font_f16, nullptr);
+    EXPECT_EQ(font_f20, nullptr);
+    EXPECT_FALSE(open_a_later_file()) << "all done stays done";
+  }
+  // Back in the run folder everything opens again, for the tests that follow.
+  queue_later_files();
+  open_later_files();
+  EXPECT_TRUE(unreadable_files.empty());
+  EXPECT_NE(font_f20, nullptr);
+}
