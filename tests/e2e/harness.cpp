@@ -74,6 +74,8 @@ const std::string &test_display() {
   return display;
 }
 
+pid_t test_display_server() { return xvfb_pid; }
+
 std::string run_on_display(const std::string &command, int *status) {
   const std::string full = "DISPLAY=" + test_display() + " " + command;
   std::FILE *pipe = popen(full.c_str(), "r");
@@ -90,13 +92,15 @@ std::string run_on_display(const std::string &command, int *status) {
   return out;
 }
 
-game_run::game_run() {
+game_run::game_run() : game_run(QUADRILLE_RUN_DIR) {}
+
+game_run::game_run(const std::string &run_dir) {
   char name[] = "/tmp/quadrille-e2e-XXXXXX";
   const char *made = mkdtemp(name);
   const std::string root = made ? made : "/tmp";
   folder = root + "/run";
   log_path = root + "/game.log";
-  std::system(("cp -a " + shell_quote(QUADRILLE_RUN_DIR) + " " + shell_quote(folder)).c_str());
+  std::system(("cp -a " + shell_quote(run_dir) + " " + shell_quote(folder)).c_str());
 }
 
 game_run::~game_run() {

@@ -10,6 +10,8 @@
 
 // The X display shared by all tests of this process; started on first use, stopped at exit.
 const std::string &test_display();
+// The process id of that display's X server, once started (the benchmarks read its CPU time).
+pid_t test_display_server();
 
 // Runs a shell command with DISPLAY set to the test display; returns its standard output.
 std::string run_on_display(const std::string &command, int *status = nullptr);
@@ -22,6 +24,7 @@ struct game_run {
   std::string window;    // X window id, decimal, once found
 
   game_run();            // copies the run folder
+  explicit game_run(const std::string &run_dir); // copies another run folder
   ~game_run();           // kills the program if it still runs and removes the folder
 
   // Starts ./quadrille in the folder; with `on_display` false, DISPLAY is unset. Music goes to
