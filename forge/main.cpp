@@ -1,6 +1,7 @@
 // quadrille_forge RUN_DIR [part ...]
-// Writes the game's pictures, fonts and sounds into RUN_DIR/grafika and RUN_DIR/muz.
-// With part names (photographs, sheet, overlay, fonts, sounds, music) only those are forged.
+// Writes the game's pictures, fonts and sounds into RUN_DIR/grafika and RUN_DIR/muz, and the
+// desktop icon at every size into RUN_DIR/icons.
+// With part names (photographs, sheet, overlay, fonts, sounds, music, icon) only those are forged.
 #include <allegro.h>
 #include <jpgalleg.h>
 #include <loadpng.h>
@@ -31,13 +32,14 @@ struct forge_part {
 
 int main(int argc, char **argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s RUN_DIR [photographs|sheet|overlay|fonts|sounds|music ...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s RUN_DIR [photographs|sheet|overlay|fonts|sounds|music|icon ...]\n", argv[0]);
     return 2;
   }
   const std::string run_dir = argv[1];
   const std::vector<forge_part> parts = {
       {"photographs", forge_photographs}, {"sheet", forge_sheet}, {"overlay", forge_overlay},
       {"fonts", forge_fonts},             {"sounds", forge_sounds}, {"music", forge_music},
+      {"icon", forge_icon},
   };
   std::vector<std::string> wanted(argv + 2, argv + argc);
   for (const std::string &name : wanted) {
@@ -54,6 +56,7 @@ int main(int argc, char **argv) {
   make_folder(run_dir);
   make_folder(run_dir + "/grafika");
   make_folder(run_dir + "/muz");
+  make_folder(run_dir + "/icons");
 
   for (const forge_part &part : parts) {
     bool chosen = wanted.empty();

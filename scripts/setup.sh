@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, the forge and the tests need. Safe to run again:
+# Installs the Debian packages the game, the forge, the tests and the .deb need. Safe to run again:
 # it only installs what is missing (as root through apt-get, otherwise through sudo).
 set -euo pipefail
 
@@ -8,6 +8,7 @@ packages=(
   liballegro4-dev libloadpng4-dev libjpgalleg4-dev libsdl2-mixer-dev
   libfreetype-dev fonts-dejavu-core fonts-liberation2 libvorbis-dev libogg-dev
   libgtest-dev xvfb xdotool x11-apps imagemagick
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()

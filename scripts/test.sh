@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the unit tests under AddressSanitizer and UBSan, then
-# unit, asset contract and end-to-end tests (in an Xvfb the tests start themselves).
+# unit, asset contract and end-to-end tests (in an Xvfb the tests start themselves), and the
+# tests that build the Debian package and check and play it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -13,6 +13,6 @@ while read -r name; do
     echo "differs between two forge runs: $name"
     status=1
   fi
-done < <(cd "$scratch" && find grafika muz -type f | sort)
-[[ $status -eq 0 ]] && echo "forge output identical: $(cd "$scratch" && find grafika muz -type f | wc -l) files"
+done < <(cd "$scratch" && find grafika muz icons -type f | sort)
+[[ $status -eq 0 ]] && echo "forge output identical: $(cd "$scratch" && find grafika muz icons -type f | wc -l) files"
 exit $status

@@ -76,3 +76,10 @@ quadrants take_tile(game_run &game) {
   EXPECT_EQ(taken, preview) << "taken " << describe(taken) << "but the preview showed " << describe(preview);
   return taken;
 }
+
+void save_and_leave(game_run &game, int language) {
+  game.click(650, 546);
+  game.move_to(700, 560);
+  picture menu = shot_when(game, [&](BITMAP *s) { return menu_shown(s, game.sheet(), language); });
+  ASSERT_TRUE(menu_shown(menu.get(), game.sheet(), language)) << "the save button did not lead to the menu";
+}

@@ -62,3 +62,7 @@ bool counter_shows(BITMAP *shot, BITMAP *counter);
 // Left click on the empty active slot once the preview shows a tile: the slot must then show the
 // preview's colours, which are returned.
 quadrants take_tile(game_run &game);
+
+// The save button, then the menu in `language` (1 Polish, 2 English); a failed assertion if the
+// menu never shows.
+void save_and_leave(game_run &game, int language);

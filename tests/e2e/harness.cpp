@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #ifndef QUADRILLE_RUN_DIR
@@ -92,15 +93,16 @@ std::string run_on_display(const std::string &command, int *status) {
   return out;
 }
 
-game_run::game_run() : game_run(QUADRILLE_RUN_DIR) {}
+game_run::game_run(scratch start_with) : game_run(start_with == copy_of_run_folder ? QUADRILLE_RUN_DIR : "") {}
 
 game_run::game_run(const std::string &run_dir) {
   char name[] = "/tmp/quadrille-e2e-XXXXXX";
   const char *made = mkdtemp(name);
-  const std::string root = made ? made : "/tmp";
+  if (!made) throw std::runtime_error("cannot make a scratch folder in /tmp");
+  root = made;
   folder = root + "/run";
   log_path = root + "/game.log";
-  std::system(("cp -a " + shell_quote(run_dir) + " " + shell_quote(folder)).c_str());
+  if (!run_dir.empty()) std::system(("cp -a " + shell_quote(run_dir) + " " + shell_quote(folder)).c_str());
 }
 
 game_run::~game_run() {
@@ -109,24 +111,33 @@ game_run::~game_run() {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
-  const std::string root = folder.substr(0, folder.rfind('/'));
   std::system(("rm -rf " + shell_quote(root)).c_str());
 }
 
 void game_run::start(bool on_display, const std::string &audio_driver) {
-  const std::string display = on_display ? test_display() : "";
+  start_program("./quadrille", folder,
+                {"SDL_AUDIODRIVER=" + audio_driver, on_display ? "DISPLAY=" + test_display() : "DISPLAY"});
+}
+
+void game_run::start_program(const std::string &program, const std::string &working_folder,
+                             const std::vector<std::string> &environment) {
+  const std::string display = test_display();
   pid = fork();
   if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (chdir(working_folder.c_str()) != 0) _exit(126);
     const int out = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
-    if (on_display)
-      setenv("DISPLAY", display.c_str(), 1);
-    else
-      unsetenv("DISPLAY");
-    setenv("SDL_AUDIODRIVER", audio_driver.c_str(), 1);
-    execl("./quadrille", "quadrille", static_cast<char *>(nullptr));
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const std::string &change : environment) {
+      const auto equals = change.find('=');
+      if (equals == std::string::npos)
+        unsetenv(change.c_str());
+      else
+        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+    }
+    execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
 }
@@ -171,7 +182,7 @@ int game_run::wait_exit(double seconds) {
 }
 
 BITMAP *game_run::screenshot() {
-  const std::string shot = folder + "/../shot.png";
+  const std::string shot = root + "/shot.png";
   int status = 0;
   run_on_display("import -silent -window " + window + " " + shell_quote("png24:" + shot), &status);
   if (status != 0) return nullptr;

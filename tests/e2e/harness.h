@@ -1,5 +1,6 @@
 // End-to-end harness: a private Xvfb display, the real program started on a fresh copy of the
-// run folder, and xdotool to drive its window. Screenshots come back as Allegro memory bitmaps.
+// run folder (or any program a test names, with the environment it needs), and xdotool to drive
+// its window. Screenshots come back as Allegro memory bitmaps.
 #pragma once
 
 #include <allegro.h>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The X display shared by all tests of this process; started on first use, stopped at exit.
 const std::string &test_display();
@@ -16,20 +18,29 @@ pid_t test_display_server();
 // Runs a shell command with DISPLAY set to the test display; returns its standard output.
 std::string run_on_display(const std::string &command, int *status = nullptr);
 
-// One run of the game in its own copy of the run folder.
+// One run of the game in a scratch folder of its own.
 struct game_run {
-  std::string folder;    // the copied run folder, the program's working folder
+  std::string root;      // the scratch folder, removed at the end
+  std::string folder;    // the game's working folder: the copied run folder, or one the test names
   std::string log_path;  // the program's stdout and stderr
   pid_t pid = -1;
   std::string window;    // X window id, decimal, once found
 
-  game_run();            // copies the run folder
-  explicit game_run(const std::string &run_dir); // copies another run folder
-  ~game_run();           // kills the program if it still runs and removes the folder
+  enum scratch { copy_of_run_folder, empty_scratch };
+  // With copy_of_run_folder, copies the run folder to root/run as `folder`; with empty_scratch
+  // the test sets `folder` to wherever the program it starts works.
+  explicit game_run(scratch start_with = copy_of_run_folder);
+  // Copies another run folder (a build to compare with, say) to root/run as `folder`.
+  explicit game_run(const std::string &run_dir);
+  ~game_run();           // kills the program if it still runs and removes the scratch folder
 
   // Starts ./quadrille in the folder; with `on_display` false, DISPLAY is unset. Music goes to
   // SDL's `audio_driver` ("dummy" plays silently in real time; an unknown name means no device).
   void start(bool on_display = true, const std::string &audio_driver = "dummy");
+  // Starts `program` without arguments in `working_folder`, on the test display with the dummy
+  // audio driver, then with the changes in `environment`: "NAME=value" sets, "NAME" unsets.
+  void start_program(const std::string &program, const std::string &working_folder,
+                     const std::vector<std::string> &environment);
   // Waits for the game's window (up to `seconds`); false if it never appeared.
   bool find_window(double seconds = 20);
   // Waits for the program to end; returns its exit status, or -1 after a time-out (then kills it).

@@ -50,14 +50,6 @@ void choose_easy_level(game_run &game, int language) {
   game.choose_bar(easy);
 }
 
-// The save button, then the menu in `language`.
-void save_and_leave(game_run &game, int language) {
-  game.click(650, 546);
-  game.move_to(700, 560);
-  picture menu = shot_when(game, [&](BITMAP *s) { return menu_shown(s, game.sheet(), language); });
-  ASSERT_TRUE(menu_shown(menu.get(), game.sheet(), language)) << "the save button did not lead to the menu";
-}
-
 // A fresh easy board: the banner over an untouched block, nothing parked, the full count.
 void expect_fresh_board(game_run &game, const char *when) {
   picture counter_81(counter_picture(game.folder, 81), destroy_bitmap);
