@@ -4,13 +4,7 @@
 # and one version everywhere.
 # usage: contents_test.sh PACKAGE.deb
 set -euo pipefail
-deb=$1
-[[ -f $deb ]] || { echo "no package at $deb: build it with scripts/package.sh"; exit 1; }
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 # ---- the files -------------------------------------------------------------------------------------
 app=io.github.quadrille.quadrille
@@ -95,5 +89,4 @@ for size in 16 32 48 64 128 256; do
   file "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $size: $(file -b "$icon")"
 done
 
-[[ $failures -eq 0 ]] && echo "package contents as expected: $(wc -l <<<"$listing") entries, $version"
-exit $((failures > 0))
+finish "package contents as expected: $(wc -l <<<"$listing") entries, $version"

@@ -5,13 +5,7 @@
 # has done its part, saying it has no window.
 # usage: launcher_test.sh PACKAGE.deb
 set -euo pipefail
-deb=$1
-[[ -f $deb ]] || { echo "no package at $deb: build it with scripts/package.sh"; exit 1; }
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch" # an unprivileged player must reach the unpacked package
@@ -104,5 +98,4 @@ arguments|2|the game takes no arguments|HOME="\$home" "\$launcher" --help
 EOF
 [[ -e $scratch/nowhere ]] && fail "a missing HOME was made"
 
-[[ $failures -eq 0 ]] && echo "launcher: folders, links, refreshes and refusals as expected"
-exit $((failures > 0))
+finish "launcher: folders, links, refreshes and refusals as expected"

@@ -4,13 +4,7 @@
 # no error in the package.
 # usage: metadata_test.sh PACKAGE.deb
 set -euo pipefail
-deb=$1
-[[ -f $deb ]] || { echo "no package at $deb: build it with scripts/package.sh"; exit 1; }
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch"
@@ -58,5 +52,4 @@ case $status in
 *) fail "lintian did not run through (status $status)" ;;
 esac
 
-[[ $failures -eq 0 ]] && echo "desktop entry, AppStream data and lintian: clean"
-exit $((failures > 0))
+finish "desktop entry, AppStream data and lintian: clean"
