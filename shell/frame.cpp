@@ -35,7 +35,8 @@ void show_area(BITMAP *from, int x, int y, int w, int h) {
   const size_t row_bytes = static_cast<size_t>(right - left) * pixel;
   int band_top = -1, band_left = right, band_right = left; // the open band: rows and columns to copy
   const auto copy_band = [&](int band_bottom) {
-    if (band_top >= 0) blit(from, screen, band_left, band_top, band_left, band_top, band_right - band_left, band_bottom - band_top);
+    if (band_top >= 0)
+      blit(from, screen, band_left, band_top, band_left, band_top, band_right - band_left, band_bottom - band_top);
     band_top = -1, band_left = right, band_right = left;
   };
   for (int row = top; row < bottom; row++) {

@@ -14,6 +14,7 @@
 #include "shell/shell.h"
 
 std::atomic<int> tick_count{0};
+std::vector<std::string> unreadable_files;
 
 BITMAP *back_buffer, *board_snapshot, *panel_buffer, *photo_buffer, *tile_scratch, *clean_scene, *photo_thumb,
     *sprite_sheet;
@@ -34,6 +35,34 @@ void say_no_window(const char *what) {
                "Is a display there? Under X check DISPLAY; without one, run it in Xvfb.\n",
                what, allegro_error);
 }
+
+// The pictures of a scene are decoded into new bitmaps each time it is built, 1.4 MB apiece. Kept
+// out of the heap, each one goes back to the system when it is replaced; on the heap the allocator
+// would raise its threshold and keep the freed blocks, and the game would grow by a few megabytes.
+void keep_pictures_off_the_heap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+void give_up_for(const std::vector<std::string> &unreadable) {
+  free_resources();
+  allegro_exit();
+  report_missing_assets(unreadable);
+}
+
+// The files the title screen does not need, in the order they are opened.
+struct later_file {
+  const char *path;
+  FONT **font; // where a font goes; a picture is only decoded
+};
+constexpr later_file later_files[] = {
+    {"grafika/F16.pcx", &font_f16}, {"grafika/arialbd_14.pcx", &font_arialbd14}, {"grafika/F20.pcx", &font_f20},
+    {"grafika/r1.jpg", nullptr},    {"grafika/r2.jpg", nullptr},                 {"grafika/r3.jpg", nullptr},
+    {"grafika/r4.jpg", nullptr},    {"grafika/pl2.png", nullptr},
+};
+constexpr int later_file_count = sizeof later_files / sizeof later_files[0];
+int later_files_opened = 0;
 
 } // namespace
 
@@ -69,24 +98,6 @@ std::vector<std::string> load_title_resources() {
   return failed;
 }
 
-std::vector<std::string> unreadable_files;
-
-namespace {
-
-struct later_file {
-  const char *path;
-  FONT **font; // where a font goes; a picture is only decoded
-};
-constexpr later_file later_files[] = {
-    {"grafika/F16.pcx", &font_f16}, {"grafika/arialbd_14.pcx", &font_arialbd14}, {"grafika/F20.pcx", &font_f20},
-    {"grafika/r1.jpg", nullptr},    {"grafika/r2.jpg", nullptr},                 {"grafika/r3.jpg", nullptr},
-    {"grafika/r4.jpg", nullptr},    {"grafika/pl2.png", nullptr},
-};
-constexpr int later_file_count = sizeof later_files / sizeof later_files[0];
-int later_files_opened = 0;
-
-} // namespace
-
 void queue_later_files() {
   later_files_opened = 0;
   unreadable_files.clear();
@@ -121,16 +132,6 @@ std::vector<std::string> load_shared_resources() {
   return failed;
 }
 
-namespace {
-
-void give_up_for(const std::vector<std::string> &unreadable) {
-  free_resources();
-  allegro_exit();
-  report_missing_assets(unreadable);
-}
-
-} // namespace
-
 bool later_files_whole() {
   if (unreadable_files.empty()) return true;
   give_up_for(unreadable_files);
@@ -140,19 +141,6 @@ bool later_files_whole() {
 void wait_for_ticks(int ticks) {
   while (tick_count < ticks) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
-
-namespace {
-
-// The pictures of a scene are decoded into new bitmaps each time it is built, 1.4 MB apiece. Kept
-// out of the heap, each one goes back to the system when it is replaced; on the heap the allocator
-// would raise its threshold and keep the freed blocks, and the game would grow by a few megabytes.
-void keep_pictures_off_the_heap() {
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
-
-} // namespace
 
 bool start_up() {
   keep_pictures_off_the_heap();
