@@ -5,12 +5,9 @@
 //
 //   idle_bench [--seconds S] [--rounds N] [RUN_FOLDER...]
 #include <allegro.h>
-#include <jpgalleg.h>
-#include <loadpng.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_start.h"
 #include "bench/process_stats.h"
 #include "tests/e2e/board_reading.h"
 #include "tests/e2e/harness.h"
@@ -151,13 +149,7 @@ int main(int argc, char **argv) {
       run_dirs.push_back(argv[i]);
   }
   if (run_dirs.empty()) run_dirs.push_back(QUADRILLE_RUN_DIR);
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
-  set_color_depth(24);
-  register_png_file_type();
-  if (test_display().empty()) {
-    std::fprintf(stderr, "idle_bench: cannot start Xvfb\n");
-    return 1;
-  }
+  if (!start_bench("idle_bench")) return 1;
 
   std::vector<std::vector<std::vector<scene_sample>>> figures(run_dirs.size());
   for (int r = 1; r <= rounds; r++) {

@@ -5,10 +5,7 @@
 //
 //   soak_bench [--minutes M] [RUN_FOLDER]
 #include <allegro.h>
-#include <jpgalleg.h>
-#include <loadpng.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/bench_start.h"
 #include "bench/process_stats.h"
 #include "puzzle/puzzle.h"
 #include "tests/e2e/board_reading.h"
@@ -160,13 +158,7 @@ int main(int argc, char **argv) {
     else
       run_dir = argv[i];
   }
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
-  set_color_depth(24);
-  register_png_file_type();
-  if (test_display().empty()) {
-    std::fprintf(stderr, "soak_bench: cannot start Xvfb\n");
-    return 1;
-  }
+  if (!start_bench("soak_bench")) return 1;
   const int status = run_soak(run_dir, minutes);
   allegro_exit();
   return status;

@@ -6,11 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <allegro.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
