@@ -64,6 +64,6 @@ void take_next_tile() {
   for (int i = 1; i <= 4; i++) active_by_side[i] = active_tile[i];
   play_sound(sound_tile_taken);
   show_scene();
-  rest(100);
+  rest_for(100);
   wait_for_release();
 }

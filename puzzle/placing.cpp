@@ -40,7 +40,7 @@ void put_tile_on(int k) {
   if (--remaining < 0) remaining = 0;
   active_tile_present = 0;
   board_started = 1;
-  rest(1);
+  rest_for(1);
   draw_remaining_counter();
   for (int s = 1; s <= 4; s++) board_tiles[k][s] = active_by_side[s];
   show_board_area();

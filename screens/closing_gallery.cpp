@@ -48,7 +48,7 @@ void closing_gallery() {
   for (int w = 0; w < closing_caption_steps; w++) {
     if (quit_requested()) return;
     reveal_closing_caption(w);
-    rest(5);
+    rest_for(5);
   }
   blit(screen, back_buffer, 0, 0, 0, 0, scene_width, scene_height);
   masked_blit(sprite_sheet, back_buffer, gallery_button_sheet_x, gallery_button_sheet_y, fill_button_x,
@@ -57,7 +57,7 @@ void closing_gallery() {
   show_pointer();
   if (!run_hover_button(gallery_button)) return;
   show_scene();
-  rest(50);
+  rest_for(50);
   play_sound(sound_gallery_button);
   centre_wipe();
   stage = 0;

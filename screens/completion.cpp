@@ -53,7 +53,7 @@ void show_banner_frame(int i) {
   draw_banner_frame(i);
   show_board_area();
   tick_count = 0;
-  rest(1);
+  rest_for(1);
 }
 
 // The stage part: true when it ran to its end, false when the player asked to quit on the way.
@@ -71,7 +71,7 @@ bool celebrate_stage() {
   draw_stage_button(false);
   show_board_area();
   if (!run_hover_button(stage_button)) return false;
-  rest(50);
+  rest_for(50);
   show_board_area();
   for (int i = banner_frames; i >= 1; i--) show_banner_frame(i);
   restore_board_area();
@@ -84,7 +84,7 @@ bool celebrate_stage() {
   show_area(clean_scene, area_left, area_top, area_size, area_size);
   blit(board_snapshot, back_buffer, side_buttons_x, side_buttons_y, side_buttons_x, side_buttons_y, side_buttons_w,
        side_buttons_h);
-  rest(100);
+  rest_for(100);
   skip_slide_in = 1;
   stage++;
   return true;
@@ -99,7 +99,7 @@ bool celebrate_level() {
   draw_level_button();
   const bool clicked = run_hover_button(level_button);
   if (clicked) {
-    rest(50);
+    rest_for(50);
     present_level_inside();
   }
   music_out();
@@ -195,7 +195,7 @@ bool run_hover_button(const hover_button &button) {
     if (quit_requested()) return false;
     if (hover_button_pass(button, hover)) return true;
     if (button.present_first) button.present();
-    rest(50);
+    rest_for(50);
     if (!button.present_first) button.present();
   }
 }

@@ -107,7 +107,7 @@ int menu_pass() {
   show_scene();
   // Only a lit bar makes the composition differ from the clean menu.
   if (lit) blit(board_snapshot, back_buffer, 0, 0, 0, 0, scene_width, scene_height);
-  rest(10);
+  rest_for(10);
   return chosen;
 }
 
@@ -116,7 +116,7 @@ void main_menu() {
   blit(back_buffer, photo_buffer, 0, 0, 0, 0, scene_width, scene_height);
   if (stage > 0) close_curtain();
   show_scene();
-  rest(100);
+  rest_for(100);
   draw_title_and_subtitle();
   blit(back_buffer, board_snapshot, 0, 0, 0, 0, scene_width, scene_height);
   show_scene();

@@ -125,5 +125,5 @@ void rules_page() {
     wait_for_ticks(2);
     if (mouse_b) break;
   }
-  if (!quit_requested()) rest(100);
+  if (!quit_requested()) rest_for(100);
 }

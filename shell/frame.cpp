@@ -17,11 +17,30 @@ constexpr int side_area_x = 580, side_area_y = 460, side_area_w = 220, side_area
 
 } // namespace
 
+namespace {
+
+// When back_buffer and the screen last agreed row for row, as a write stamp of the watched bitmaps.
+unsigned long long scene_shown_at;
+BITMAP *watched_back_buffer;
+
+// Watches back_buffer (which loading a picture replaces) and the screen, so that showing the scene
+// looks only at rows written since they last agreed. False when they cannot be watched.
+bool watch_scene_rows() {
+  if (!rows_watched(back_buffer)) {
+    if (watched_back_buffer && watched_back_buffer != back_buffer) forget_watch(watched_back_buffer);
+    watched_back_buffer = back_buffer;
+    if (!watch_rows(back_buffer)) return false;
+  }
+  return rows_watched(screen) || watch_rows(screen);
+}
+
+} // namespace
+
 void show_scene() { show_area(back_buffer, 0, 0, scene_width, scene_height); }
 
-// The screen keeps its pixels in memory; only the rows that differ from the composition are copied,
-// in bands of neighbouring rows as wide as their differences. Each copy updates the window, so a
-// composition that changes nothing costs the window nothing.
+// Only the rows that differ from the composition are copied, in bands of neighbouring rows as wide
+// as their differences, and each copy reaches the window; a composition that changes nothing costs
+// the window nothing. Showing the whole scene compares only the rows written since the last time.
 void show_area(BITMAP *from, int x, int y, int w, int h) {
   const int depth = bitmap_color_depth(from);
   if (depth != bitmap_color_depth(screen) || !is_linear_bitmap(screen)) {
@@ -31,6 +50,12 @@ void show_area(BITMAP *from, int x, int y, int w, int h) {
   const int left = std::max(x, 0), top = std::max(y, 0);
   const int right = std::min({x + w, from->w, screen->w}), bottom = std::min({y + h, from->h, screen->h});
   if (left >= right || top >= bottom) return;
+  const bool whole_scene = from == back_buffer && left == 0 && top == 0 && right == scene_width &&
+                           bottom == scene_height && watch_scene_rows();
+  const auto unchanged_since_shown = [&](int row) {
+    return whole_scene && !row_written_since(back_buffer, row, scene_shown_at) &&
+           !row_written_since(screen, row, scene_shown_at);
+  };
   const int pixel = (depth + 7) / 8;
   const size_t row_bytes = static_cast<size_t>(right - left) * pixel;
   int band_top = -1, band_left = right, band_right = left; // the open band: rows and columns to copy
@@ -40,8 +65,12 @@ void show_area(BITMAP *from, int x, int y, int w, int h) {
     band_top = -1, band_left = right, band_right = left;
   };
   for (int row = top; row < bottom; row++) {
+    if (unchanged_since_shown(row)) {
+      copy_band(row);
+      continue;
+    }
     const auto *wanted = reinterpret_cast<const unsigned char *>(from->line[row]) + left * pixel;
-    const auto *shown = reinterpret_cast<const unsigned char *>(bmp_read_line(screen, row)) + left * pixel;
+    const auto *shown = reinterpret_cast<const unsigned char *>(screen->line[row]) + left * pixel;
     if (std::memcmp(wanted, shown, row_bytes) == 0) {
       copy_band(row);
       continue;
@@ -53,8 +82,8 @@ void show_area(BITMAP *from, int x, int y, int w, int h) {
     band_left = std::min(band_left, left + static_cast<int>(first / pixel));
     band_right = std::max(band_right, left + static_cast<int>((last + pixel - 1) / pixel));
   }
-  bmp_unwrite_line(screen);
   copy_band(bottom);
+  if (whole_scene) scene_shown_at = current_write_stamp();
 }
 
 void reset_board() {
@@ -85,6 +114,6 @@ frame_end play_frame() {
     if (tile_taken && board_started) save_game();
     return frame_to_menu;
   }
-  rest(11);
+  rest_for(11);
   return quit_requested() ? frame_quit : frame_goes_on;
 }

@@ -55,7 +55,3 @@ void hit_test() {
     }
   }
 }
-
-void wait_for_release() {
-  while (mouse_b && !quit_requested()) rest(1);
-}

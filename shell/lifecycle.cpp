@@ -1,19 +1,17 @@
-// Start-up and shutdown: the library, the window, the timer, the shared bitmaps and fonts.
+// Start-up and shutdown: the library, the window, the clock, the shared bitmaps and fonts.
 #include <allegro.h>
 #include <jpgalleg.h>
 #include <loadpng.h>
 #include <malloc.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "puzzle/puzzle.h"
 #include "shell/shell.h"
 
-std::atomic<int> tick_count{0};
 std::vector<std::string> unreadable_files;
 
 BITMAP *back_buffer, *board_snapshot, *panel_buffer, *photo_buffer, *tile_scratch, *clean_scene, *photo_thumb,
@@ -24,16 +22,11 @@ int board_started, active_tile_present, tile_taken, banner_removed, rotation_loc
 
 namespace {
 
-void tick_callback() { tick_count++; }
-END_OF_STATIC_FUNCTION(tick_callback)
-
-void on_close_button() { quit_asked = true; }
-
-void say_no_window(const char *what) {
+void say_no_window(const char *what, const char *why) {
   std::fprintf(stderr,
                "quadrille: %s (%s).\n"
-               "Is a display there? Under X check DISPLAY; without one, run it in Xvfb.\n",
-               what, allegro_error);
+               "Is a display there? Check DISPLAY (X11) or WAYLAND_DISPLAY; without one, run it in Xvfb.\n",
+               what, why);
 }
 
 // The pictures of a scene are decoded into new bitmaps each time it is built, 1.4 MB apiece. Kept
@@ -47,7 +40,7 @@ void keep_pictures_off_the_heap() {
 
 void give_up_for(const std::vector<std::string> &unreadable) {
   free_resources();
-  allegro_exit();
+  shut_down();
   report_missing_assets(unreadable);
 }
 
@@ -65,14 +58,6 @@ constexpr int later_file_count = sizeof later_files / sizeof later_files[0];
 int later_files_opened = 0;
 
 } // namespace
-
-std::atomic<bool> quit_asked{false};
-
-void show_pointer() {
-  enable_hardware_cursor();
-  select_mouse_cursor(MOUSE_CURSOR_ARROW);
-  show_mouse(screen);
-}
 
 std::vector<std::string> load_title_resources() {
   board_snapshot = create_bitmap(scene_width, scene_height);
@@ -138,37 +123,27 @@ bool later_files_whole() {
   return false;
 }
 
-void wait_for_ticks(int ticks) {
-  while (tick_count < ticks) std::this_thread::sleep_for(std::chrono::microseconds(100));
-}
-
-bool start_up() {
+bool start_up(const window_options &options) {
   keep_pictures_off_the_heap();
   const std::vector<std::string> missing = missing_assets();
   if (!missing.empty()) {
     report_missing_assets(missing);
     return false;
   }
-  if (allegro_init() != 0) {
-    say_no_window("cannot start the graphics library, so no window can open");
+  // The library draws and loads only: the window, the input and the clock are the shell's.
+  if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+    say_no_window("cannot start the graphics library, so no window can open", allegro_error);
     return false;
   }
-  install_keyboard();
-  install_mouse();
   set_color_depth(24);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, scene_width, scene_height, 0, 0) != 0) {
-    say_no_window("cannot open an 800x600 window in 24-bit colour");
+  if (const char *why = open_window(options)) {
+    say_no_window("cannot open the game's window", why);
     allegro_exit();
     return false;
   }
-  set_window_title("quadrille");
-  set_close_button_callback(on_close_button);
   install_sample_playback();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  install_timer();
-  LOCK_VARIABLE(tick_count);
-  LOCK_FUNCTION(tick_callback);
-  install_int_ex(tick_callback, MSEC_TO_TIMER(1));
+  tick_count.start();
 
   const std::vector<std::string> unreadable = load_title_resources();
   if (!unreadable.empty()) {
@@ -178,24 +153,19 @@ bool start_up() {
   return true;
 }
 
-bool quit_requested() {
-  if (key[KEY_ESC]) quit_asked = true;
-  return quit_asked;
-}
-
-void pause_for(int ticks, bool button_ends) {
-  tick_count = 0;
-  while (tick_count < ticks && !(button_ends && mouse_b) && !quit_requested()) rest(1);
-}
-
 void exit_wipe() {
   empty_color = makecol(50, 50, 50);
   for (int first = 0; first < 2; first++) {
     for (int y = first; y < scene_height; y += 2) {
       line(screen, 0, y, scene_width, y, empty_color);
-      rest(1);
+      rest_for(1);
     }
   }
+}
+
+void shut_down() {
+  close_window();
+  allegro_exit();
 }
 
 void free_resources() {

@@ -1,5 +1,10 @@
 // The program: start-up, the language and the rules once, then the menu and the boards of a level
 // until the player quits; the line wipe and the release of everything at the end.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "puzzle/puzzle.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
@@ -36,8 +41,21 @@ boards_end play_boards() {
 
 } // namespace
 
-int main() {
-  if (!start_up()) return 1;
+int main(int argc, char **argv) {
+  window_options options;
+  std::string complaint;
+  switch (read_options(argc, argv, std::getenv("QUADRILLE_SCALE"), options, complaint)) {
+  case options_help:
+    std::fputs(usage_text, stdout);
+    return 0;
+  case options_refused:
+    std::fprintf(stderr, "quadrille: %s\n%.*s", complaint.c_str(), static_cast<int>(std::strcspn(usage_text, "\n") + 1),
+                 usage_text);
+    return 2;
+  case options_play:
+    break;
+  }
+  if (!start_up(options)) return 1;
   choose_language();
   if (!later_files_whole()) return 1;
   if (!quit_requested()) rules_page();
@@ -49,7 +67,7 @@ int main() {
   }
   exit_wipe();
   free_resources();
-  allegro_exit();
+  shut_down();
   return 0;
 }
 END_OF_MAIN()

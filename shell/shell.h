@@ -12,13 +12,33 @@ constexpr int scene_width = 800, scene_height = 600;
 
 // ---- time ----------------------------------------------------------------------------------------
 
-// Milliseconds counted by the library's timer; every wait and animation sets it to 0 and polls it.
-extern std::atomic<int> tick_count;
-// Waits until tick_count has reached `ticks`, sleeping a fraction of a tick between looks.
+// Milliseconds since the count was last set: every wait and animation sets it to 0 and reads it.
+// Once started it reads the system's monotonic clock; before (the unit tests) it moves only when it
+// is set or counted on by hand, one millisecond at a time.
+class tick_counter {
+public:
+  operator int() const { return static_cast<int>(now() - origin); }
+  tick_counter &operator=(int ticks) {
+    origin = now() - ticks;
+    return *this;
+  }
+  void operator++(int) { origin--; }
+  int load() const { return *this; }
+  void start(); // from now on the system's clock drives the count, from 0
+
+private:
+  long long now() const;
+  std::atomic<long long> origin{0};
+  std::atomic<bool> running{false};
+};
+extern tick_counter tick_count;
+// Waits until tick_count has reached `ticks`.
 void wait_for_ticks(int ticks);
-// Sets tick_count to 0 and waits, resting a millisecond between looks, until `ticks` have passed,
-// or (with `button_ends`) any mouse button is held, or the player asks to quit.
+// Sets tick_count to 0 and waits until `ticks` have passed, or (with `button_ends`) any mouse button
+// is held, or the player asks to quit.
 void pause_for(int ticks, bool button_ends = false);
+// Rests `ms` milliseconds, the window's events answered meanwhile; without a window, not at all.
+void rest_for(int ms);
 
 // ---- shared bitmaps and fonts (24-bit) -------------------------------------------------------------
 
@@ -44,9 +64,22 @@ extern int skip_slide_in;       // the next board preparation omits the split sl
 
 // ---- start and end -------------------------------------------------------------------------------
 
+// How the window opens: at a whole scale (0: the largest that fits the display) and whether fullscreen.
+struct window_options {
+  int scale = 0;
+  bool fullscreen = false;
+};
+// What the command line asks: to play with these options, to be told the options, or nothing
+// sensible (then `complaint` says why). QUADRILLE_SCALE (`scale_setting`, may be null) gives the
+// scale when no option does.
+enum options_verdict { options_play, options_help, options_refused };
+options_verdict read_options(int argc, const char *const *argv, const char *scale_setting, window_options &options,
+                             std::string &complaint);
+extern const char *const usage_text; // the usage line and the options, one per line
+
 // Starts the library, opens the window and loads the shared pictures and fonts. On failure it
 // says on stderr what is wrong, shuts the library down again and returns false.
-bool start_up();
+bool start_up(const window_options &options);
 // Creates the shared bitmaps and loads what the title screen shows: the sprite sheet, the title
 // picture and its font (the screen's colour depth must be set). Returns the files that could not
 // be read.
@@ -69,12 +102,47 @@ extern std::atomic<bool> quit_asked;
 // Esc is held, or was seen held before, or the window's close button was pressed.
 bool quit_requested();
 // Shows the mouse pointer over the window: the system's own arrow, drawn by the window system so
-// that the copies of every frame never flicker over it.
+// that the copies of every frame never flicker over it. Hidden until then.
 void show_pointer();
 // Paints the screen over with grey lines, even rows first, one millisecond apart.
 void exit_wipe();
 // Destroys the shared bitmaps, samples and fonts.
 void free_resources();
+// Closes the window and shuts the library down.
+void shut_down();
+
+// ---- the window (SDL2) ---------------------------------------------------------------------------
+
+// Opens the window and makes `screen` an 800x600 memory bitmap whose every change reaches it at
+// once. Returns null, or what went wrong.
+const char *open_window(const window_options &options);
+// Closes the window and destroys `screen`.
+void close_window();
+bool window_open();
+// Answers the window's waiting events: the pointer and its buttons into the library's mouse_x,
+// mouse_y and mouse_b (in scene pixels; -1 on the bars round the picture), Esc into key[KEY_ESC]
+// and quit_asked, the close button into quit_asked, F11 and Alt+Enter, a new size. A quick click's
+// release waits until its press has been held long enough for a frame to see it.
+void answer_events();
+// Sleeps until an event comes or `ms` pass, then answers the events.
+void await_events(int ms);
+
+// ---- watched bitmaps -----------------------------------------------------------------------------
+
+// Runs at the end of each drawing call that wrote rows of a watched bitmap, with the rows it wrote.
+using rows_written_hook = void (*)(BITMAP *bitmap, int first_row, int last_row);
+// From now on notes which rows each drawing call of the library writes to `bitmap` (a memory
+// bitmap), and runs `after_call` after each; all its rows count as written now. False when too
+// many bitmaps are watched already.
+bool watch_rows(BITMAP *bitmap, rows_written_hook after_call = nullptr);
+// Forgets a watched bitmap once it has been destroyed.
+void forget_watch(BITMAP *bitmap);
+// Whether `bitmap` is watched (a new bitmap at the address of a destroyed one is not).
+bool rows_watched(BITMAP *bitmap);
+// A stamp that grows with every row written to any watched bitmap; whether the row was written
+// after the stamp was taken (always true for a bitmap not watched).
+unsigned long long current_write_stamp();
+bool row_written_since(BITMAP *bitmap, int row, unsigned long long stamp);
 
 // ---- input snapshot and control map --------------------------------------------------------------
 
@@ -111,7 +179,10 @@ void show_area(BITMAP *from, int x, int y, int w, int h);
 
 // ---- sound and music -----------------------------------------------------------------------------
 
-extern SAMPLE *sound_samples[8]; // samples 1..7 from muz/s1.wav .. muz/s7.wav; null if unloadable
+// Samples 1..7 from muz/s1.wav .. muz/s7.wav, loaded by Allegro before main; null if unloadable.
+// SDL2_mixer plays copies of them made at load, in the audio device's format; an event whose entry
+// is null is silent.
+extern SAMPLE *sound_samples[8];
 
 // Every sound the game makes; the table in sound.cpp holds each event's sample and parameters.
 enum sound_event {
@@ -133,13 +204,16 @@ enum sound_event {
   sound_gallery_button,
   sound_split_slide,
 };
-// Starts the library's sample playback at full master volume; without a sound card, silence.
+// Nothing left to start: the samples play on the audio device opened before main, at full volume,
+// from copies made when they loaded. Without a device, silence.
 void install_sample_playback();
-// Starts one more copy of the event's sample; nothing if the sample could not be loaded.
+// Starts one more copy of the event's sample on a free mixer channel, at the event's volume and
+// frequency, looping until stopped if the event loops; nothing if the sample could not be loaded,
+// without an audio device, or while every channel sounds.
 void play_sound(sound_event event);
 // How often each event has been played since start-up, sound card or not (tests listen here).
 extern int sounds_played[sound_split_slide + 1];
-// Stops every playing copy of the event's sample.
+// Stops every playing copy of the event's sample, at whatever frequency.
 void stop_sound(sound_event event);
 // The level-complete music: fades in from silence to half volume over 1.5 s, going on from where
 // it last stopped; fades out over 1.25 s and stops. Silent without an audio device. A player who

@@ -1,5 +1,6 @@
-// Sound and music. The seven samples are played by Allegro with the parameters of the event table
-// below, the one place where they are written. The level-complete music is streamed by SDL2_mixer.
+// Sound and music. The seven samples are loaded by Allegro and played by SDL2_mixer, on the device
+// the music streams to, with the parameters of the event table below, the one place where they are
+// written. The level-complete music is streamed by SDL2_mixer.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "shell/shell.h"
@@ -22,9 +25,9 @@ namespace {
 struct sound_row {
   int sample, volume, frequency, loop;
 };
-constexpr int centre_pan = 127;
 
-// Indexed by sound_event. Frequency is in thousandths of the recorded speed.
+// Indexed by sound_event. Volume 0..255; frequency in thousandths of the recorded speed. Every
+// sound is centred, as the mixer places a channel that nothing pans.
 constexpr sound_row sound_table[] = {
     {1, 255, 1000, 0}, // sound_tile_placed
     {2, 135, 1200, 0}, // sound_placement_refused
@@ -47,10 +50,22 @@ constexpr sound_row sound_table[] = {
 static_assert(sizeof sound_table / sizeof sound_table[0] == sound_split_slide + 1,
               "one row per sound event");
 
-// The audio device and the music stream on it, reference-counted. The stream holds a reference
-// to the device, and is declared after it, so at process exit the stream goes first.
+constexpr int mixer_channels = 16; // copies of samples that can sound at once
+
+// A sample as the device plays it at one of the table's frequencies, made when the samples load,
+// so that playing it is only a start.
+struct sample_chunk {
+  int sample, frequency;
+  std::vector<Uint8> pcm; // the frames in the device's format; the chunk plays from here
+  Mix_Chunk *chunk;
+};
+
+// The audio device and, on it, the music stream and the samples' chunks, reference-counted. The
+// stream and the chunks hold a reference to the device, and are declared after it, so at process
+// exit they go first.
 std::shared_ptr<void> audio_device;
 std::shared_ptr<Mix_Music> music_stream;
+std::shared_ptr<std::vector<sample_chunk>> sample_chunks;
 double music_volume = 1.0; // the stream's volume, 0.0..1.0
 
 // Runs a search for a sound card with stderr sent nowhere: without a card the audio libraries print
@@ -98,7 +113,91 @@ void open_music_stream() {
   });
 }
 
-// Before main: the samples, then the device, then the stream on it.
+// The output format SDL_mixer opened the device with.
+struct device_format {
+  int rate;
+  Uint16 format;
+  int channels;
+};
+
+// Allegro's silence for `frames` frames of a sample like `sample`: unsigned, so the middle value.
+std::vector<Uint8> sample_silence(const SAMPLE &sample, long frames) {
+  const int channels = sample.stereo ? 2 : 1;
+  std::vector<Uint8> silence(static_cast<size_t>(frames) * channels * sample.bits / 8, 0x80);
+  const Uint16 middle = 0x8000;
+  if (sample.bits == 16)
+    for (size_t at = 0; at < silence.size(); at += 2) std::memcpy(&silence[at], &middle, 2);
+  return silence;
+}
+
+// The sample in the device's format at `frequency` thousandths of its recorded speed, resampled as
+// if recorded at that fraction of its rate; empty for a sample that SDL cannot convert.
+std::vector<Uint8> convert_sample(const SAMPLE &sample, int frequency, const device_format &device) {
+  const int channels = sample.stereo ? 2 : 1, frame_bytes = channels * sample.bits / 8;
+  const long rate = std::lround(sample.freq * (frequency / 1000.0));
+  if (!sample.data || sample.len == 0 || (sample.bits != 8 && sample.bits != 16) || rate <= 0 || rate > INT_MAX ||
+      sample.len > static_cast<unsigned long>(INT_MAX / frame_bytes) || device.rate <= 0)
+    return {};
+  // Allegro keeps its samples unsigned, the 16-bit ones in the machine's byte order.
+  SDL_AudioStream *stream = SDL_NewAudioStream(sample.bits == 8 ? AUDIO_U8 : AUDIO_U16SYS, channels,
+                                               static_cast<int>(rate), device.format, device.channels, device.rate);
+  if (!stream) return {};
+  // The stream keeps back its last few hundred frames even when flushed: silence pushes them
+  // through, and the result is cut to the sample's length.
+  const std::vector<Uint8> silence = sample_silence(sample, std::max(1024L, 1024L * rate / device.rate + 1));
+  std::vector<Uint8> pcm;
+  if (SDL_AudioStreamPut(stream, sample.data, static_cast<int>(sample.len) * frame_bytes) == 0 &&
+      SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
+      SDL_AudioStreamFlush(stream) == 0) {
+    pcm.resize(SDL_AudioStreamAvailable(stream));
+    pcm.resize(std::max(SDL_AudioStreamGet(stream, pcm.data(), static_cast<int>(pcm.size())), 0));
+  }
+  SDL_FreeAudioStream(stream);
+  const double frames = std::round(sample.len * (static_cast<double>(device.rate) / rate));
+  const size_t length = static_cast<size_t>(frames) * device.channels * SDL_AUDIO_BITSIZE(device.format) / 8;
+  if (pcm.size() > length) pcm.resize(length);
+  return pcm;
+}
+
+// The chunk of `sample` at `frequency`; null without a device or when that sample did not load.
+Mix_Chunk *chunk_for(int sample, int frequency) {
+  if (sample_chunks)
+    for (const sample_chunk &made : *sample_chunks)
+      if (made.sample == sample && made.frequency == frequency) return made.chunk;
+  return nullptr;
+}
+
+// Makes the chunk of every (sample, frequency) pair of the table whose sample loaded, once, and
+// gives the mixer its channels. At release every channel is halted before a chunk is freed.
+void open_sample_chunks() {
+  device_format device;
+  if (!audio_device || !Mix_QuerySpec(&device.rate, &device.format, &device.channels)) return;
+  Mix_AllocateChannels(mixer_channels);
+  std::shared_ptr<void> held = audio_device;
+  sample_chunks.reset(new std::vector<sample_chunk>, [held](std::vector<sample_chunk> *chunks) mutable {
+    Mix_HaltChannel(-1);
+    for (sample_chunk &made : *chunks) Mix_FreeChunk(made.chunk);
+    delete chunks;
+    held.reset();
+  });
+  for (const sound_row &row : sound_table) {
+    const SAMPLE *sample = sound_samples[row.sample];
+    if (!sample || chunk_for(row.sample, row.frequency)) continue;
+    std::vector<Uint8> pcm = convert_sample(*sample, row.frequency, device);
+    if (pcm.empty()) continue;
+    // Frames keep their address when their vector moves (here, or as the list grows): the chunk
+    // points at them.
+    sample_chunks->push_back({row.sample, row.frequency, std::move(pcm), nullptr});
+    sample_chunk &made = sample_chunks->back();
+    made.chunk = Mix_QuickLoad_RAW(made.pcm.data(), static_cast<Uint32>(made.pcm.size()));
+    if (!made.chunk) sample_chunks->pop_back();
+  }
+}
+
+// The table's volume, 0..255, on the mixer's scale, 0..MIX_MAX_VOLUME.
+int mixer_volume(int volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME / 255.0)); }
+
+// Before main: the samples, then the device, then the stream and the samples' chunks on it.
 bool open_sounds() {
   // Allegro reports a file it cannot open through allegro_errno, which points nowhere until the
   // library starts: give it somewhere to write, so that a missing sample is just a missing sample.
@@ -109,6 +208,7 @@ bool open_sounds() {
   }
   quietly(open_audio_device);
   open_music_stream();
+  open_sample_chunks();
   return true;
 }
 const bool sounds_opened = open_sounds();
@@ -139,22 +239,24 @@ void stop_music() {
 
 } // namespace
 
-void install_sample_playback() {
-  quietly([] { install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr); });
-  set_volume(255, 255);
-}
+void install_sample_playback() {}
 
 int sounds_played[sound_split_slide + 1];
 
 void play_sound(sound_event event) {
   sounds_played[event]++;
   const sound_row &row = sound_table[event];
-  if (SAMPLE *sample = sound_samples[row.sample])
-    play_sample(sample, row.volume, centre_pan, row.frequency, row.loop);
+  Mix_Chunk *chunk = chunk_for(row.sample, row.frequency);
+  if (!sound_samples[row.sample] || !chunk) return;
+  const int channel = Mix_GroupAvailable(-1); // stays free: the audio thread only frees channels
+  if (channel < 0) return;                     // every channel sounding: this copy stays silent
+  Mix_GroupChannel(channel, row.sample);       // so that stop_sound finds every copy of the sample
+  Mix_Volume(channel, mixer_volume(row.volume));
+  Mix_PlayChannel(channel, chunk, row.loop ? -1 : 0);
 }
 
 void stop_sound(sound_event event) {
-  if (SAMPLE *sample = sound_samples[sound_table[event].sample]) stop_sample(sample);
+  if (sample_chunks) Mix_HaltGroup(sound_table[event].sample);
 }
 
 std::vector<std::string> music_calls;
@@ -163,14 +265,14 @@ void music_in() {
   play_music();
   for (int i = 0; i <= 5 && !quit_requested(); i++) {
     set_music_volume(0.1 * i);
-    rest(250);
+    rest_for(250);
   }
 }
 
 void music_out() {
   for (int i = 0; i < 5 && !quit_requested(); i++) {
     set_music_volume(music_volume - 0.1);
-    rest(250);
+    rest_for(250);
   }
   stop_music();
 }

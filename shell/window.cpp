@@ -1,0 +1,451 @@
+// The window, through SDL2: the design's `screen` is an 800x600 memory bitmap, and every drawing
+// call that changes it reaches the window at once, scaled into it (crisp at whole scales, smooth
+// at the others, 4:3 on black bars). The window's events feed the library's live mouse and Esc
+// state, so that the rest of the game reads its input as it always has.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <allegro.h>
+#include <loadpng.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char *app_id = "io.github.quadrille.quadrille";
+constexpr int pixel_bytes = 3;                // the scene's 24-bit pixels: bytes R, G, B
+constexpr int row_bytes = scene_width * pixel_bytes;
+constexpr int shortest_press_ms = 30;         // a press stays seen this long before its release
+constexpr double share_of_display = 0.9;      // the opening window fits in this much of the display
+
+SDL_Window *window;
+SDL_Surface *canvas;  // 32-bit pixels the picture is drawn in: the window's own, or a stand-in
+SDL_Surface *stand_in; // when the window's surface is not 32-bit, converted on the way out
+BITMAP *shown;        // the picture as the window shows it, in the scene's pixels
+
+// Where the picture lies in the window's pixels, and which scene pixels each column and row reads.
+struct picture_place {
+  int x = 0, y = 0, w = scene_width, h = scene_height;
+  int whole = 1; // the whole scale, or 0 when the picture is smoothed to a size between
+} place;
+// Smoothed: per picture column (row) the first of the two scene columns (rows) it blends, and the
+// weight of the second, 0..256.
+std::vector<int> blend_column, blend_column_weight, blend_row, blend_row_weight;
+
+Uint32 last_press_at;
+SDL_Surface *laid_out_on; // the window's surface when the picture was last placed on it
+int laid_out_w, laid_out_h;
+
+void lay_out_window();
+
+// ---- drawing into the window ---------------------------------------------------------------------
+
+Uint32 packed(const unsigned char *scene_pixel) {
+  const SDL_PixelFormat *f = canvas->format;
+  return (Uint32{scene_pixel[0]} << f->Rshift) | (Uint32{scene_pixel[1]} << f->Gshift) |
+         (Uint32{scene_pixel[2]} << f->Bshift) | f->Amask;
+}
+
+Uint32 *canvas_row(int y) {
+  return reinterpret_cast<Uint32 *>(static_cast<unsigned char *>(canvas->pixels) + static_cast<size_t>(y) * canvas->pitch);
+}
+
+const unsigned char *shown_pixel(int x, int y) {
+  return reinterpret_cast<const unsigned char *>(shown->line[y]) + x * pixel_bytes;
+}
+
+// A rectangle of the scene at a whole scale: each pixel a block of scale x scale.
+SDL_Rect draw_whole(const SDL_Rect &r) {
+  const int s = place.whole;
+  const SDL_Rect out = {place.x + r.x * s, place.y + r.y * s, r.w * s, r.h * s};
+  for (int y = r.y; y < r.y + r.h; y++) {
+    Uint32 *first = canvas_row(out.y + (y - r.y) * s) + out.x;
+    Uint32 *to = first;
+    for (int x = r.x; x < r.x + r.w; x++) {
+      const Uint32 pixel = packed(shown_pixel(x, y));
+      for (int k = 0; k < s; k++) *to++ = pixel;
+    }
+    for (int k = 1; k < s; k++) std::memcpy(canvas_row(out.y + (y - r.y) * s + k) + out.x, first, out.w * sizeof(Uint32));
+  }
+  return out;
+}
+
+int blend(int a, int b, int weight) { return a + (((b - a) * weight) >> 8); }
+
+// A rectangle of the scene at a scale between whole ones: every window pixel the change can reach
+// blends the four scene pixels round its centre.
+SDL_Rect draw_smoothed(const SDL_Rect &r) {
+  const int left = std::max(0, (r.x - 2) * place.w / scene_width);
+  const int right = std::min(place.w, ((r.x + r.w + 2) * place.w + scene_width - 1) / scene_width);
+  const int top = std::max(0, (r.y - 2) * place.h / scene_height);
+  const int bottom = std::min(place.h, ((r.y + r.h + 2) * place.h + scene_height - 1) / scene_height);
+  for (int v = top; v < bottom; v++) {
+    const int y0 = blend_row[v], y1 = std::min(y0 + 1, scene_height - 1), wy = blend_row_weight[v];
+    Uint32 *to = canvas_row(place.y + v) + place.x;
+    for (int u = left; u < right; u++) {
+      const int x0 = blend_column[u], x1 = std::min(x0 + 1, scene_width - 1), wx = blend_column_weight[u];
+      const unsigned char *a = shown_pixel(x0, y0), *b = shown_pixel(x1, y0), *c = shown_pixel(x0, y1),
+                          *d = shown_pixel(x1, y1);
+      unsigned char mixed[pixel_bytes];
+      for (int k = 0; k < pixel_bytes; k++)
+        mixed[k] = static_cast<unsigned char>(blend(blend(a[k], b[k], wx), blend(c[k], d[k], wx), wy));
+      to[u] = packed(mixed);
+    }
+  }
+  return {place.x + left, place.y + top, right - left, bottom - top};
+}
+
+// Sends the given rectangles of the canvas to the screen of the desktop.
+void send(SDL_Rect *rects, int count) {
+  SDL_Surface *surface = SDL_GetWindowSurface(window);
+  if (!surface) return;
+  if (stand_in)
+    for (int n = 0; n < count; n++) SDL_BlitSurface(stand_in, &rects[n], surface, &rects[n]);
+  SDL_UpdateWindowSurfaceRects(window, rects, count);
+}
+
+// The rows of the scene from first to last, where they differ from what the window shows: each
+// band of neighbouring changed rows, as wide as its changes, is drawn and sent.
+void present_rows(BITMAP *scene, int first, int last) {
+  // A new size makes a new surface; the picture is placed on it whole.
+  const SDL_Surface *surface = SDL_GetWindowSurface(window);
+  if (surface != laid_out_on || (surface && (surface->w != laid_out_w || surface->h != laid_out_h))) {
+    lay_out_window();
+    return;
+  }
+  if (!canvas) return;
+  std::vector<SDL_Rect> bands;
+  int band_top = -1, band_left = scene_width, band_right = 0;
+  const auto close_band = [&](int band_bottom) {
+    if (band_top >= 0) bands.push_back({band_left, band_top, band_right - band_left, band_bottom - band_top});
+    band_top = -1, band_left = scene_width, band_right = 0;
+  };
+  for (int row = first; row <= last; row++) {
+    const auto *wanted = reinterpret_cast<const unsigned char *>(scene->line[row]);
+    auto *showing = reinterpret_cast<unsigned char *>(shown->line[row]);
+    if (std::memcmp(wanted, showing, row_bytes) == 0) {
+      close_band(row);
+      continue;
+    }
+    int from = 0, to = row_bytes;
+    while (wanted[from] == showing[from]) from++;
+    while (wanted[to - 1] == showing[to - 1]) to--;
+    from -= from % pixel_bytes;
+    to += (pixel_bytes - to % pixel_bytes) % pixel_bytes;
+    std::memcpy(showing + from, wanted + from, to - from);
+    if (band_top < 0) band_top = row;
+    band_left = std::min(band_left, from / pixel_bytes);
+    band_right = std::max(band_right, to / pixel_bytes);
+  }
+  close_band(last + 1);
+  if (bands.empty()) return;
+  if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+  for (SDL_Rect &band : bands) band = place.whole ? draw_whole(band) : draw_smoothed(band);
+  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+  send(bands.data(), static_cast<int>(bands.size()));
+}
+
+// The scale at which the picture fills the window best, and the tables of a smoothed one.
+void place_picture(int window_w, int window_h) {
+  const int whole = std::min(window_w / scene_width, window_h / scene_height);
+  const bool fits_whole = whole >= 1 && (whole * scene_width == window_w || whole * scene_height == window_h);
+  if (fits_whole) {
+    place.whole = whole;
+    place.w = whole * scene_width, place.h = whole * scene_height;
+  } else {
+    place.whole = 0;
+    // 4:3 within the window, the shorter side deciding.
+    if (static_cast<long>(window_w) * scene_height <= static_cast<long>(window_h) * scene_width)
+      place.w = window_w, place.h = std::max(1, window_w * scene_height / scene_width);
+    else
+      place.h = window_h, place.w = std::max(1, window_h * scene_width / scene_height);
+  }
+  place.x = (window_w - place.w) / 2, place.y = (window_h - place.h) / 2;
+  const auto tables = [](int out_size, int scene_size, std::vector<int> &first, std::vector<int> &weight) {
+    first.resize(out_size);
+    weight.resize(out_size);
+    for (int u = 0; u < out_size; u++) {
+      // The centre of window pixel u in scene pixels, in 1/256ths, less half a pixel.
+      const long at = ((2L * u + 1) * scene_size * 256) / (2L * out_size) - 128;
+      const long clamped = std::clamp(at, 0L, (scene_size - 1) * 256L);
+      first[u] = static_cast<int>(clamped >> 8);
+      weight[u] = static_cast<int>(clamped & 255);
+    }
+  };
+  tables(place.w, scene_width, blend_column, blend_column_weight);
+  tables(place.h, scene_height, blend_row, blend_row_weight);
+}
+
+// After the window's size changes (and at the start): the picture placed anew on black, whole.
+void lay_out_window() {
+  SDL_Surface *surface = SDL_GetWindowSurface(window);
+  if (stand_in) SDL_FreeSurface(stand_in);
+  stand_in = nullptr;
+  canvas = nullptr;
+  laid_out_on = surface;
+  if (!surface) return;
+  laid_out_w = surface->w, laid_out_h = surface->h;
+  if (surface->format->BytesPerPixel == 4) {
+    canvas = surface;
+  } else {
+    stand_in = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    canvas = stand_in;
+    if (!canvas) return;
+  }
+  place_picture(canvas->w, canvas->h);
+  SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+  clear_to_color(shown, makecol(0, 0, 0));
+  present_rows(screen, 0, scene_height - 1);
+  SDL_Rect all = {0, 0, canvas->w, canvas->h};
+  send(&all, 1);
+}
+
+// ---- events --------------------------------------------------------------------------------------
+
+// A point of the window (in its own units) as the scene pixel under it; the bars round the
+// picture are nowhere (-1).
+void pointer_to_scene(int window_x, int window_y, int *scene_x, int *scene_y) {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window, &w, &h);
+  const long px = canvas ? static_cast<long>(window_x) * canvas->w / std::max(w, 1) : window_x;
+  const long py = canvas ? static_cast<long>(window_y) * canvas->h / std::max(h, 1) : window_y;
+  const long dx = px - place.x, dy = py - place.y;
+  if (dx < 0 || dy < 0 || dx >= place.w || dy >= place.h) {
+    *scene_x = *scene_y = -1;
+    return;
+  }
+  *scene_x = static_cast<int>(((2 * dx + 1) * scene_width) / (2L * place.w));
+  *scene_y = static_cast<int>(((2 * dy + 1) * scene_height) / (2L * place.h));
+}
+
+int library_button(Uint8 button) {
+  switch (button) {
+  case SDL_BUTTON_LEFT:
+    return 1;
+  case SDL_BUTTON_RIGHT:
+    return 2;
+  case SDL_BUTTON_MIDDLE:
+    return 4;
+  default:
+    return 0;
+  }
+}
+
+void toggle_fullscreen() {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void answer(const SDL_Event &e) {
+  switch (e.type) {
+  case SDL_QUIT:
+    quit_asked = true;
+    break;
+  case SDL_WINDOWEVENT:
+    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_asked = true;
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) lay_out_window();
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED && canvas) {
+      SDL_Rect all = {0, 0, canvas->w, canvas->h};
+      send(&all, 1);
+    }
+    break;
+  case SDL_KEYDOWN:
+    if (e.key.keysym.sym == SDLK_ESCAPE) {
+      key[KEY_ESC] = 1;
+      quit_asked = true;
+    }
+    if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                          ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                           (e.key.keysym.mod & KMOD_ALT))))
+      toggle_fullscreen();
+    break;
+  case SDL_KEYUP:
+    if (e.key.keysym.sym == SDLK_ESCAPE) key[KEY_ESC] = 0;
+    break;
+  case SDL_MOUSEMOTION: {
+    int x, y;
+    pointer_to_scene(e.motion.x, e.motion.y, &x, &y);
+    mouse_x = x, mouse_y = y;
+    break;
+  }
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: {
+    int x, y;
+    pointer_to_scene(e.button.x, e.button.y, &x, &y);
+    mouse_x = x, mouse_y = y;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+      if (x < 0) break; // a press in the bars round the picture presses nothing
+      mouse_b = mouse_b | library_button(e.button.button);
+      last_press_at = SDL_GetTicks();
+    } else {
+      mouse_b = mouse_b & ~library_button(e.button.button);
+    }
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+// A release so soon after the press that the game may not have looked yet: it waits its turn.
+bool release_too_soon(const SDL_Event &e) {
+  return e.type == SDL_MOUSEBUTTONUP && (mouse_b & library_button(e.button.button)) &&
+         SDL_GetTicks() - last_press_at < static_cast<Uint32>(shortest_press_ms);
+}
+
+// Answers the events already fetched, up to a release that must wait; says whether one waits.
+bool answer_fetched_events() {
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (release_too_soon(e)) return true;
+    SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    answer(e);
+  }
+  return false;
+}
+
+// Fetching events from the display costs a few system calls; between waits it is done this often.
+constexpr Uint32 fetch_interval_ms = 5;
+Uint32 last_fetch_at;
+
+bool fetch_and_answer_events() {
+  SDL_PumpEvents();
+  last_fetch_at = SDL_GetTicks();
+  return answer_fetched_events();
+}
+
+// ---- opening -------------------------------------------------------------------------------------
+
+// The largest whole scale at which the window fits in the given share of the display's usable area.
+int fitting_scale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int across = static_cast<int>(usable.w * share_of_display) / scene_width;
+  const int down = static_cast<int>(usable.h * share_of_display) / scene_height;
+  return std::max(1, std::min(across, down));
+}
+
+void set_window_icon() {
+  // The icon's file is a courtesy: without it the window has the desktop's default icon.
+  const int depth = get_color_depth();
+  set_color_depth(32);
+  BITMAP *icon = load_png("grafika/ikona.png", nullptr);
+  set_color_depth(depth);
+  if (!icon) return;
+  if (bitmap_color_depth(icon) == 32) {
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, icon->w, icon->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+      for (int y = 0; y < icon->h; y++) {
+        Uint32 *to = reinterpret_cast<Uint32 *>(static_cast<unsigned char *>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < icon->w; x++) {
+          const int c = getpixel(icon, x, y);
+          to[x] = (Uint32(geta32(c)) << 24) | (Uint32(getr32(c)) << 16) | (Uint32(getg32(c)) << 8) | Uint32(getb32(c));
+        }
+      }
+      SDL_SetWindowIcon(window, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+  destroy_bitmap(icon);
+}
+
+} // namespace
+
+const char *open_window(const window_options &options) {
+  // The desktop matches the window to the game's desktop entry by these names.
+  setenv("SDL_VIDEO_X11_WMCLASS", app_id, 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", app_id, 1);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetMainReady();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
+  // Without a display SDL falls back on drivers that show nothing; only on request are they taken.
+  const char *driver = SDL_GetCurrentVideoDriver(), *asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strcmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return "no display to show it on";
+  }
+  // On X11 the window's surface is X shared memory; asking whether GL would be faster loads the
+  // whole GL stack for nothing. Elsewhere (Wayland) the surface is what SDL offers there.
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  shown = create_bitmap(scene_width, scene_height);
+  screen = create_bitmap(scene_width, scene_height);
+  if (!shown || !screen) {
+    close_window();
+    return "out of memory";
+  }
+  clear_to_color(screen, makecol(0, 0, 0));
+  clear_to_color(shown, makecol(0, 0, 0));
+
+  const int scale = options.scale > 0 ? options.scale : fitting_scale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow("quadrille", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scene_width * scale,
+                            scene_height * scale, flags);
+  if (!window) {
+    const char *why = SDL_GetError();
+    close_window();
+    return why;
+  }
+  SDL_SetWindowMinimumSize(window, scene_width / 4, scene_height / 4);
+  set_window_icon();
+  SDL_ShowCursor(SDL_DISABLE); // until the first screen asks for the pointer
+  SDL_ShowWindow(window);
+  lay_out_window();
+  if (!canvas) {
+    close_window();
+    return SDL_GetError();
+  }
+  watch_rows(screen, present_rows);
+  fetch_and_answer_events();
+  return nullptr;
+}
+
+void close_window() {
+  if (screen) {
+    destroy_bitmap(screen);
+    forget_watch(screen);
+  }
+  screen = nullptr;
+  if (shown) destroy_bitmap(shown);
+  shown = nullptr;
+  if (stand_in) SDL_FreeSurface(stand_in);
+  stand_in = nullptr;
+  canvas = nullptr;
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void show_pointer() {
+  if (window) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void answer_events() {
+  if (window && SDL_GetTicks() - last_fetch_at >= fetch_interval_ms) fetch_and_answer_events();
+}
+
+void await_events(int ms) {
+  if (!window) return;
+  if (answer_fetched_events()) {
+    // A release waits its turn: sleep until it may come, not on the queue it sits in.
+    const Uint32 due = last_press_at + shortest_press_ms - SDL_GetTicks();
+    SDL_Delay(std::min<Uint32>(static_cast<Uint32>(std::max(ms, 0)), std::min<Uint32>(due, shortest_press_ms)));
+    fetch_and_answer_events();
+    return;
+  }
+  // The wait fetches what comes, and sleeps on the display's connection until something does.
+  const bool came = SDL_WaitEventTimeout(nullptr, std::max(ms, 0)) == 1;
+  last_fetch_at = SDL_GetTicks();
+  if (came) answer_fetched_events();
+}
+
+bool window_open() { return window != nullptr; }
