@@ -11,7 +11,7 @@ void forge_overlay(const std::string &run_dir);      // grafika/pl2.png
 void forge_fonts(const std::string &run_dir);        // grafika/F16.pcx, arial_16.pcx, arialbd_14.pcx, F20.pcx
 void forge_sounds(const std::string &run_dir);       // muz/s1.wav .. s7.wav
 void forge_music(const std::string &run_dir);        // muz/muzyczka.ogg
-void forge_icon(const std::string &run_dir);         // icons/16x16.png .. 256x256.png
+void forge_icon(const std::string &run_dir);         // icons/16x16.png .. 256x256.png, grafika/ikona.png
 
 // Prints "forge: <message>" and ends the forge with status 1.
 [[noreturn]] void forge_fail(const std::string &message);

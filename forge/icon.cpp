@@ -1,5 +1,6 @@
-// The application icon, icons/NxN.png: one tile of play standing square, cut along its diagonals
-// into four quadrants in the tile colours, with the bevel of the quadrant cells on the sheet.
+// The application icon, icons/NxN.png, and the window's own, grafika/ikona.png: one tile of play
+// standing square, cut along its diagonals into four quadrants in the tile colours, with the bevel
+// of the quadrant cells on the sheet.
 // Every size is drawn afresh with its own outline, rim and seam widths on whole pixels, so that
 // the small ones stay crisp instead of being a blurred copy of the large one.
 #include <cmath>
@@ -112,6 +113,11 @@ rgba icon_pixel(const icon_look &look, int px, int py) {
 // A channel value 0..255, rounded and clamped.
 int level(double v) { return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0), 255.0))); }
 
+// The size the game's window shows in its title bar and task switcher.
+constexpr int window_icon_size = 64;
+
+// Draws the icon at one size and writes it to icons/NxN.png; the window's size goes to
+// grafika/ikona.png as well, where the game reads it from its run folder like its other pictures.
 void forge_icon_size(const std::string &run_dir, const icon_look &look) {
   BITMAP *icon = create_bitmap_ex(32, look.size, look.size);
   if (!icon) forge_fail("cannot create the " + std::to_string(look.size) + " pixel icon");
@@ -122,6 +128,7 @@ void forge_icon_size(const std::string &run_dir, const icon_look &look) {
     }
   const std::string name = std::to_string(look.size) + "x" + std::to_string(look.size);
   save_picture(icon, run_dir + "/icons/" + name + ".png");
+  if (look.size == window_icon_size) save_picture(icon, run_dir + "/grafika/ikona.png");
   destroy_bitmap(icon);
 }
 

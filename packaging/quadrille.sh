@@ -7,17 +7,15 @@
 # written beside them as real files) and whose muz links to the installed sounds. The links are
 # made afresh at every start, so that an upgrade that adds, changes or drops a file is followed;
 # saves, and anything else that is not a link, are never touched.
+#
+# The arguments (--scale N, --fullscreen, --help) are the program's: they go to it as given, and it
+# answers them, bad ones included. This script's own failures end it with status 1.
 set -u
 
 fail() {
   printf 'quadrille: %s\n' "$*" >&2
   exit 1
 }
-
-if [ "$#" -gt 0 ]; then
-  printf 'quadrille: the game takes no arguments\nusage: quadrille\n' >&2
-  exit 2
-fi
 
 # ---- the installation, found from where this script lies (PREFIX/games/quadrille) -----------------
 self=$(readlink -f -- "$0") || fail "cannot find where the game is installed"
@@ -70,4 +68,4 @@ done
 link_to "$data/muz" "$folder/muz"
 
 cd -- "$folder" || fail "cannot enter $folder"
-exec "$program"
+exec "$program" "$@"

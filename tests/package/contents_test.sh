@@ -20,7 +20,8 @@ expected_paths() {
     ./usr/share/icons/ ./usr/share/icons/hicolor/ \
     ./usr/share/man/ ./usr/share/man/man6/ ./usr/share/man/man6/quadrille.6.gz \
     ./usr/share/metainfo/ "./usr/share/metainfo/$app.metainfo.xml"
-  for name in ele.png pl2.png r0.jpg r1.jpg r2.jpg r3.jpg r4.jpg F16.pcx arial_16.pcx arialbd_14.pcx F20.pcx; do
+  for name in ele.png pl2.png r0.jpg r1.jpg r2.jpg r3.jpg r4.jpg F16.pcx arial_16.pcx arialbd_14.pcx F20.pcx \
+    ikona.png; do
     echo "./usr/share/games/quadrille/grafika/$name"
   done
   for name in s1.wav s2.wav s3.wav s4.wav s5.wav s6.wav s7.wav muzyczka.ogg; do
@@ -83,10 +84,12 @@ grep -q "<release version=\"${version%-*}\"" "$scratch/usr/share/metainfo/$app.m
 file "$scratch/usr/lib/games/quadrille/quadrille" | grep -q ', stripped' || fail "the program is not stripped"
 readelf -d "$scratch/usr/lib/games/quadrille/quadrille" | grep -qE 'RPATH|RUNPATH' && fail "the program carries a library path"
 
-# ---- the icons: each a square PNG with alpha of its folder's size ----------------------------------------
+# ---- the icons: each a square PNG with alpha of its folder's size; the window's is the 64 one ------------
 for size in 16 32 48 64 128 256; do
   icon=$scratch/usr/share/icons/hicolor/${size}x$size/apps/$app.png
   file "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $size: $(file -b "$icon")"
 done
+cmp -s "$scratch/usr/share/games/quadrille/grafika/ikona.png" "$scratch/usr/share/icons/hicolor/64x64/apps/$app.png" ||
+  fail "the window icon grafika/ikona.png is not the 64x64 desktop icon"
 
 finish "package contents as expected: $(wc -l <<<"$listing") entries, $version"

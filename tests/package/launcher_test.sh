@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The launcher of the unpacked package: the player's folder it makes and links, how it follows
 # the installation at every start without touching saves, where XDG_DATA_HOME puts the folder,
-# and the clear refusals. Without a display the game itself stops at once after the launcher
-# has done its part, saying it has no window.
+# the clear refusals, and the arguments it hands on to the program untouched. Without a display
+# the game itself stops at once after the launcher has done its part, saying it has no window.
 # usage: launcher_test.sh PACKAGE.deb
 set -euo pipefail
 source "$(dirname "$0")/checks.sh"
@@ -15,10 +15,12 @@ data=$(readlink -f "$scratch/root/usr/share/games/quadrille")
 mkdir "$scratch/cwd"
 
 # Runs `env ARGS...` (settings, then the launcher and its arguments) from a folder of its own,
-# with DISPLAY and XDG_DATA_HOME unset and the silent sound driver; sets `output` and `status`.
+# with DISPLAY, WAYLAND_DISPLAY, XDG_DATA_HOME and QUADRILLE_SCALE unset and the silent sound
+# driver; sets `output` and `status`. A game still running after 30 s is stopped: status 124.
 launch() {
   status=0
-  output=$(cd "$scratch/cwd" && SDL_AUDIODRIVER=dummy env -u DISPLAY -u XDG_DATA_HOME "$@" 2>&1) || status=$?
+  output=$(cd "$scratch/cwd" && SDL_AUDIODRIVER=dummy timeout -k 5 30 \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u QUADRILLE_SCALE "$@" 2>&1) || status=$?
 }
 # The game ran: it says it has no window.
 game_ran() { [[ $status -eq 1 && $output == *window* && $output != *"cannot make"* ]]; }
@@ -94,8 +96,24 @@ done <<EOF
 HOME unset|1|cannot make .*HOME is not set|-u HOME "\$launcher"
 HOME missing|1|cannot make .*$scratch/nowhere does not exist|HOME="\$scratch/nowhere" "\$launcher"
 HOME read-only|1|cannot make $scratch/readonly/.local/share/quadrille/grafika \(Permission denied\)|HOME="\$scratch/readonly" "\${as_player[@]}" "\$launcher"
-arguments|2|the game takes no arguments|HOME="\$home" "\$launcher" --help
 EOF
 [[ -e $scratch/nowhere ]] && fail "a missing HOME was made"
 
-finish "launcher: folders, links, refreshes and refusals as expected"
+# ---- arguments and settings reach the program as given, and its answer is the launcher's -----------------
+# An argument with a space, split in two, would read as "--scale 1" and an unknown option "2".
+# label | expected status | the program's first line, as a pattern | how the launcher is started
+while IFS='|' read -r label expected message how; do
+  eval "launch $how"
+  [[ $status -eq $expected ]] || fail "$label: status $status, not $expected: $output"
+  [[ ${output%%$'\n'*} =~ ^$message$ ]] || fail "$label: said '$output'"
+done <<'EOF'
+help|0|usage: quadrille \[--scale N\] \[--fullscreen\] \[--help\]|HOME="$home" "$launcher" --help
+unknown option|2|quadrille: unknown option --bogus|HOME="$home" "$launcher" --bogus
+argument with a space|2|quadrille: --scale needs a whole number from 1 to 8|HOME="$home" "$launcher" --scale "1 2"
+bad QUADRILLE_SCALE|2|quadrille: QUADRILLE_SCALE needs a whole number from 1 to 8|HOME="$home" QUADRILLE_SCALE=9 "$launcher"
+EOF
+# Good options start the game as usual.
+launch HOME="$home" "$launcher" --scale 2 --fullscreen
+game_ran || fail "--scale 2 --fullscreen: the game did not run ($status): $output"
+
+finish "launcher: folders, links, refreshes, refusals and arguments as expected"

@@ -27,6 +27,8 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(entry Exec) == quadrille ]] || fail "the desktop entry runs '$(entry Exec)'"
 [[ -x $scratch/usr/games/quadrille ]] || fail "no launcher at usr/games/quadrille"
 [[ $(entry Icon) == "$app" ]] || fail "the desktop entry's icon is '$(entry Icon)', not $app"
+# The game names its window (X11 class, Wayland app id) after the entry, so the desktop ties them.
+[[ $(entry StartupWMClass) == "$app" ]] || fail "the desktop entry's window class is '$(entry StartupWMClass)', not $app"
 for key in 'Name\[pl\]' 'Comment\[pl\]' 'Keywords' 'Keywords\[pl\]'; do
   [[ -n $(entry "$key") ]] || fail "the desktop entry has no $key"
 done
