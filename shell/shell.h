@@ -39,6 +39,8 @@ void wait_for_ticks(int ticks);
 void pause_for(int ticks, bool button_ends = false);
 // Rests `ms` milliseconds, the window's events answered meanwhile; without a window, not at all.
 void rest_for(int ms);
+// Rests until the window has an event for the game (the player did something) or `ms` pass.
+void rest_until_event(int ms);
 
 // ---- shared bitmaps and fonts (24-bit) -------------------------------------------------------------
 
@@ -124,25 +126,30 @@ bool window_open();
 // and quit_asked, the close button into quit_asked, F11 and Alt+Enter, a new size. A quick click's
 // release waits until its press has been held long enough for a frame to see it.
 void answer_events();
-// Sleeps until an event comes or `ms` pass, then answers the events.
-void await_events(int ms);
+// Sleeps until an event comes or `ms` pass, then answers the events; says whether any came.
+bool await_events(int ms);
 
 // ---- watched bitmaps -----------------------------------------------------------------------------
 
-// Runs at the end of each drawing call that wrote rows of a watched bitmap, with the rows it wrote.
-using rows_written_hook = void (*)(BITMAP *bitmap, int first_row, int last_row);
-// From now on notes which rows each drawing call of the library writes to `bitmap` (a memory
-// bitmap), and runs `after_call` after each; all its rows count as written now. False when too
-// many bitmaps are watched already.
+// Columns left..right-1 of a row; none when right <= left.
+struct column_span {
+  int left, right;
+};
+// Runs at the end of each drawing call that wrote rows of a watched bitmap, with the rows it wrote
+// and the columns it wrote in them.
+using rows_written_hook = void (*)(BITMAP *bitmap, int first_row, int last_row, column_span columns);
+// From now on marks which rows and columns each drawing call of the library writes to `bitmap` (a
+// memory bitmap), and runs `after_call` after each; all of it counts as written now. False when
+// too many bitmaps are watched already.
 bool watch_rows(BITMAP *bitmap, rows_written_hook after_call = nullptr);
 // Forgets a watched bitmap once it has been destroyed.
 void forget_watch(BITMAP *bitmap);
 // Whether `bitmap` is watched (a new bitmap at the address of a destroyed one is not).
 bool rows_watched(BITMAP *bitmap);
-// A stamp that grows with every row written to any watched bitmap; whether the row was written
-// after the stamp was taken (always true for a bitmap not watched).
-unsigned long long current_write_stamp();
-bool row_written_since(BITMAP *bitmap, int row, unsigned long long stamp);
+// The columns of a row written since the marks were last cleared (the whole row for a bitmap not
+// watched), and the clearing.
+column_span written_columns(BITMAP *bitmap, int row);
+void clear_written_marks(BITMAP *bitmap);
 
 // ---- input snapshot and control map --------------------------------------------------------------
 

@@ -49,6 +49,13 @@ void rest_for(int ms) {
   for (long long left; (left = until - milliseconds_now()) > 0;) await_events(static_cast<int>(left));
 }
 
+void rest_until_event(int ms) {
+  if (!window_open()) return;
+  const long long until = milliseconds_now() + ms;
+  for (long long left; (left = until - milliseconds_now()) > 0;)
+    if (await_events(static_cast<int>(left))) return;
+}
+
 bool quit_requested() {
   answer_events();
   if (key[KEY_ESC]) quit_asked = true;

@@ -4,7 +4,9 @@
 // state, so that the rest of the game reads its input as it always has.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <allegro.h>
+#include <poll.h>
 #include <loadpng.h>
 
 #include <algorithm>
@@ -18,11 +20,11 @@ namespace {
 
 constexpr const char *app_id = "io.github.quadrille.quadrille";
 constexpr int pixel_bytes = 3;                // the scene's 24-bit pixels: bytes R, G, B
-constexpr int row_bytes = scene_width * pixel_bytes;
 constexpr int shortest_press_ms = 30;         // a press stays seen this long before its release
 constexpr double share_of_display = 0.9;      // the opening window fits in this much of the display
 
 SDL_Window *window;
+Display *x_display; // the window's X11 connection; null on other window systems
 SDL_Surface *canvas;  // 32-bit pixels the picture is drawn in: the window's own, or a stand-in
 SDL_Surface *stand_in; // when the window's surface is not 32-bit, converted on the way out
 BITMAP *shown;        // the picture as the window shows it, in the scene's pixels
@@ -108,9 +110,9 @@ void send(SDL_Rect *rects, int count) {
   SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
 
-// The rows of the scene from first to last, where they differ from what the window shows: each
-// band of neighbouring changed rows, as wide as its changes, is drawn and sent.
-void present_rows(BITMAP *scene, int first, int last) {
+// The rows of the scene from first to last, where they differ from what the window shows within
+// the given columns: each band of neighbouring changed rows, as wide as its changes, is drawn and sent.
+void present_rows(BITMAP *scene, int first, int last, column_span columns) {
   // A new size makes a new surface; the picture is placed on it whole.
   const SDL_Surface *surface = SDL_GetWindowSurface(window);
   if (surface != laid_out_on || (surface && (surface->w != laid_out_w || surface->h != laid_out_h))) {
@@ -124,14 +126,16 @@ void present_rows(BITMAP *scene, int first, int last) {
     if (band_top >= 0) bands.push_back({band_left, band_top, band_right - band_left, band_bottom - band_top});
     band_top = -1, band_left = scene_width, band_right = 0;
   };
+  const int span_bytes = (columns.right - columns.left) * pixel_bytes;
   for (int row = first; row <= last; row++) {
     const auto *wanted = reinterpret_cast<const unsigned char *>(scene->line[row]);
     auto *showing = reinterpret_cast<unsigned char *>(shown->line[row]);
-    if (std::memcmp(wanted, showing, row_bytes) == 0) {
+    const int at = columns.left * pixel_bytes;
+    if (span_bytes <= 0 || std::memcmp(wanted + at, showing + at, span_bytes) == 0) {
       close_band(row);
       continue;
     }
-    int from = 0, to = row_bytes;
+    int from = at, to = at + span_bytes;
     while (wanted[from] == showing[from]) from++;
     while (wanted[to - 1] == showing[to - 1]) to--;
     from -= from % pixel_bytes;
@@ -199,7 +203,7 @@ void lay_out_window() {
   place_picture(canvas->w, canvas->h);
   SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
   clear_to_color(shown, makecol(0, 0, 0));
-  present_rows(screen, 0, scene_height - 1);
+  present_rows(screen, 0, scene_height - 1, {0, scene_width});
   SDL_Rect all = {0, 0, canvas->w, canvas->h};
   send(&all, 1);
 }
@@ -297,22 +301,30 @@ bool release_too_soon(const SDL_Event &e) {
          SDL_GetTicks() - last_press_at < static_cast<Uint32>(shortest_press_ms);
 }
 
-// Answers the events already fetched, up to a release that must wait; says whether one waits.
-bool answer_fetched_events() {
+// Answers the events already fetched, up to a release that must wait (then release_waiting is
+// set); says how many it answered.
+bool release_waiting;
+int answer_fetched_events() {
+  int answered = 0;
+  release_waiting = false;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    if (release_too_soon(e)) return true;
+    if (release_too_soon(e)) {
+      release_waiting = true;
+      break;
+    }
     SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     answer(e);
+    answered++;
   }
-  return false;
+  return answered;
 }
 
 // Fetching events from the display costs a few system calls; between waits it is done this often.
 constexpr Uint32 fetch_interval_ms = 5;
 Uint32 last_fetch_at;
 
-bool fetch_and_answer_events() {
+int fetch_and_answer_events() {
   SDL_PumpEvents();
   last_fetch_at = SDL_GetTicks();
   return answer_fetched_events();
@@ -362,6 +374,7 @@ const char *open_window(const window_options &options) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); // a puzzle waiting for its player keeps nobody awake
   SDL_SetMainReady();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
   // Without a display SDL falls back on drivers that show nothing; only on request are they taken.
@@ -396,6 +409,10 @@ const char *open_window(const window_options &options) {
     return why;
   }
   SDL_SetWindowMinimumSize(window, scene_width / 4, scene_height / 4);
+  SDL_SysWMinfo system_window;
+  SDL_VERSION(&system_window.version);
+  if (SDL_GetWindowWMInfo(window, &system_window) && system_window.subsystem == SDL_SYSWM_X11)
+    x_display = system_window.info.x11.display;
   set_window_icon();
   SDL_ShowCursor(SDL_DISABLE); // until the first screen asks for the pointer
   SDL_ShowWindow(window);
@@ -422,6 +439,7 @@ void close_window() {
   canvas = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  x_display = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -433,19 +451,30 @@ void answer_events() {
   if (window && SDL_GetTicks() - last_fetch_at >= fetch_interval_ms) fetch_and_answer_events();
 }
 
-void await_events(int ms) {
-  if (!window) return;
-  if (answer_fetched_events()) {
+bool await_events(int ms) {
+  if (!window) return false;
+  if (answer_fetched_events() > 0) return true;
+  if (release_waiting) {
     // A release waits its turn: sleep until it may come, not on the queue it sits in.
     const Uint32 due = last_press_at + shortest_press_ms - SDL_GetTicks();
     SDL_Delay(std::min<Uint32>(static_cast<Uint32>(std::max(ms, 0)), std::min<Uint32>(due, shortest_press_ms)));
     fetch_and_answer_events();
-    return;
+    return true;
   }
-  // The wait fetches what comes, and sleeps on the display's connection until something does.
+  if (x_display) {
+    // On X11 the wait is one sleep on the connection: the events are fetched only when one comes
+    // (or a signal does), not at every look as SDL's own wait fetches them.
+    if (XEventsQueued(x_display, QueuedAlready) > 0) return fetch_and_answer_events() > 0;
+    XFlush(x_display);
+    pollfd connection = {ConnectionNumber(x_display), POLLIN, 0};
+    const bool came = poll(&connection, 1, std::max(ms, 0)) != 0;
+    last_fetch_at = SDL_GetTicks();
+    return came && fetch_and_answer_events() > 0;
+  }
+  // Elsewhere SDL's wait fetches what comes, and sleeps on the display until something does.
   const bool came = SDL_WaitEventTimeout(nullptr, std::max(ms, 0)) == 1;
   last_fetch_at = SDL_GetTicks();
-  if (came) answer_fetched_events();
+  return came && answer_fetched_events() > 0;
 }
 
 bool window_open() { return window != nullptr; }

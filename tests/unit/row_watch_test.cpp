@@ -1,5 +1,6 @@
-// Watched bitmaps hear of every row each drawing call writes, whatever the call, so that a copy
-// that looks only at written rows never leaves a stale pixel; showing the scene relies on it.
+// Watched bitmaps hear of every row, and the columns in it, that each drawing call writes, whatever
+// the call, so that a copy that looks only there never leaves a stale pixel; showing the scene
+// and the window rely on it.
 #include <functional>
 
 #include "tests/unit/game_fixture.h"
@@ -7,9 +8,11 @@
 namespace {
 
 int first_heard, last_heard;
-void hear_rows(BITMAP *, int first, int last) {
+column_span heard_columns;
+void hear_rows(BITMAP *, int first, int last, column_span columns) {
   first_heard = std::min(first_heard, first);
   last_heard = std::max(last_heard, last);
+  heard_columns = {std::min(heard_columns.left, columns.left), std::max(heard_columns.right, columns.right)};
 }
 
 TEST(watched_rows, every_drawing_call_reports_the_rows_it_changed) {
@@ -40,16 +43,20 @@ TEST(watched_rows, every_drawing_call_reports_the_rows_it_changed) {
   for (const drawing &d : drawings) {
     blit(picture, watched, 0, 0, 0, 0, scene_width, scene_height);
     blit(watched, before, 0, 0, 0, 0, scene_width, scene_height);
-    first_heard = scene_height, last_heard = -1;
-    const unsigned long long stamp = current_write_stamp();
+    first_heard = scene_height, last_heard = -1, heard_columns = {scene_width, 0};
+    clear_written_marks(watched);
     d.draw(watched);
     int changed = 0;
-    for (int y = 0; y < scene_height; y++) {
-      if (same_pixels(watched, before, 0, y, scene_width, 1)) continue;
-      changed++;
-      EXPECT_TRUE(y >= first_heard && y <= last_heard) << d.name << ": row " << y << " changed unheard";
-      EXPECT_TRUE(row_written_since(watched, y, stamp)) << d.name << ": row " << y << " changed unmarked";
-    }
+    for (int y = 0; y < scene_height; y++)
+      for (int x = 0; x < scene_width; x++) {
+        if (getpixel(watched, x, y) == getpixel(before, x, y)) continue;
+        changed++;
+        const column_span marked = written_columns(watched, y);
+        EXPECT_TRUE(y >= first_heard && y <= last_heard && x >= heard_columns.left && x < heard_columns.right)
+            << d.name << ": " << x << "," << y << " changed unheard";
+        EXPECT_TRUE(x >= marked.left && x < marked.right) << d.name << ": " << x << "," << y << " changed unmarked";
+        if (HasFailure()) break;
+      }
     EXPECT_GT(changed, 0) << d.name << " drew nothing: the case tests nothing";
   }
   destroy_bitmap(watched);
