@@ -27,7 +27,6 @@ SDL_Window *window;
 Display *x_display; // the window's X11 connection; null on other window systems
 SDL_Surface *canvas;  // 32-bit pixels the picture is drawn in: the window's own, or a stand-in
 SDL_Surface *stand_in; // when the window's surface is not 32-bit, converted on the way out
-BITMAP *shown;        // the picture as the window shows it, in the scene's pixels
 
 // Where the picture lies in the window's pixels, and which scene pixels each column and row reads.
 struct picture_place {
@@ -41,36 +40,61 @@ std::vector<int> blend_column, blend_column_weight, blend_row, blend_row_weight;
 Uint32 last_press_at;
 SDL_Surface *laid_out_on; // the window's surface when the picture was last placed on it
 int laid_out_w, laid_out_h;
+int laid_out_window_w = 1, laid_out_window_h = 1; // the window's size then, in its own units
 
 void lay_out_window();
 
 // ---- drawing into the window ---------------------------------------------------------------------
 
-Uint32 packed(const unsigned char *scene_pixel) {
-  const SDL_PixelFormat *f = canvas->format;
-  return (Uint32{scene_pixel[0]} << f->Rshift) | (Uint32{scene_pixel[1]} << f->Gshift) |
-         (Uint32{scene_pixel[2]} << f->Bshift) | f->Amask;
+// A scene pixel in the canvas's format.
+struct pixel_packing {
+  int r, g, b;
+  Uint32 opaque;
+  Uint32 operator()(const unsigned char *scene_pixel) const {
+    return (Uint32{scene_pixel[0]} << r) | (Uint32{scene_pixel[1]} << g) | (Uint32{scene_pixel[2]} << b) | opaque;
+  }
+};
+pixel_packing packed;
+
+// A run of scene pixels into the canvas; the usual layout (red, green, blue from the high byte
+// down) goes four bytes a load, byte-swapped, so that the loop runs at memory speed. The last
+// pixel of a run is read alone: its fourth byte may lie past the end of the bitmap.
+void pack_run(const unsigned char *from, Uint32 *to, int count) {
+  const pixel_packing pack = packed;
+  int x = 0;
+  if (pack.r == 16 && pack.g == 8 && pack.b == 0 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+    for (; x < count - 1; x++, from += pixel_bytes) {
+      Uint32 bytes;
+      std::memcpy(&bytes, from, sizeof bytes);
+      to[x] = (SDL_Swap32(bytes) >> 8) | pack.opaque;
+    }
+  }
+  for (; x < count; x++, from += pixel_bytes) to[x] = pack(from);
 }
 
 Uint32 *canvas_row(int y) {
   return reinterpret_cast<Uint32 *>(static_cast<unsigned char *>(canvas->pixels) + static_cast<size_t>(y) * canvas->pitch);
 }
 
-const unsigned char *shown_pixel(int x, int y) {
-  return reinterpret_cast<const unsigned char *>(shown->line[y]) + x * pixel_bytes;
+const unsigned char *scene_pixel(int x, int y) {
+  return reinterpret_cast<const unsigned char *>(screen->line[y]) + x * pixel_bytes;
 }
 
 // A rectangle of the scene at a whole scale: each pixel a block of scale x scale.
 SDL_Rect draw_whole(const SDL_Rect &r) {
   const int s = place.whole;
   const SDL_Rect out = {place.x + r.x * s, place.y + r.y * s, r.w * s, r.h * s};
+  std::vector<Uint32> run(r.w);
   for (int y = r.y; y < r.y + r.h; y++) {
     Uint32 *first = canvas_row(out.y + (y - r.y) * s) + out.x;
-    Uint32 *to = first;
-    for (int x = r.x; x < r.x + r.w; x++) {
-      const Uint32 pixel = packed(shown_pixel(x, y));
-      for (int k = 0; k < s; k++) *to++ = pixel;
+    if (s == 1) {
+      pack_run(scene_pixel(r.x, y), first, r.w);
+      continue;
     }
+    pack_run(scene_pixel(r.x, y), run.data(), r.w);
+    Uint32 *to = first;
+    for (const Uint32 pixel : run)
+      for (int k = 0; k < s; k++) *to++ = pixel;
     for (int k = 1; k < s; k++) std::memcpy(canvas_row(out.y + (y - r.y) * s + k) + out.x, first, out.w * sizeof(Uint32));
   }
   return out;
@@ -90,8 +114,8 @@ SDL_Rect draw_smoothed(const SDL_Rect &r) {
     Uint32 *to = canvas_row(place.y + v) + place.x;
     for (int u = left; u < right; u++) {
       const int x0 = blend_column[u], x1 = std::min(x0 + 1, scene_width - 1), wx = blend_column_weight[u];
-      const unsigned char *a = shown_pixel(x0, y0), *b = shown_pixel(x1, y0), *c = shown_pixel(x0, y1),
-                          *d = shown_pixel(x1, y1);
+      const unsigned char *a = scene_pixel(x0, y0), *b = scene_pixel(x1, y0), *c = scene_pixel(x0, y1),
+                          *d = scene_pixel(x1, y1);
       unsigned char mixed[pixel_bytes];
       for (int k = 0; k < pixel_bytes; k++)
         mixed[k] = static_cast<unsigned char>(blend(blend(a[k], b[k], wx), blend(c[k], d[k], wx), wy));
@@ -110,47 +134,59 @@ void send(SDL_Rect *rects, int count) {
   SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
 
-// The rows of the scene from first to last, where they differ from what the window shows within
-// the given columns: each band of neighbouring changed rows, as wide as its changes, is drawn and sent.
-void present_rows(BITMAP *scene, int first, int last, column_span columns) {
+// A rectangle of the screen: rows first..last, and columns.
+struct screen_region {
+  int first, last;
+  column_span columns;
+};
+
+// What was drawn on the screen and has not reached the window yet, and since when.
+std::vector<screen_region> undelivered;
+Uint32 undelivered_since;
+constexpr size_t most_undelivered = 8;
+// A burst of drawing that never comes back to the same place still reaches the window this often.
+constexpr Uint32 longest_delivery_wait_ms = 8;
+
+// The drawing not delivered yet reaches the window, in one update.
+void deliver_drawing() {
+  if (undelivered.empty()) return;
   // A new size makes a new surface; the picture is placed on it whole.
   const SDL_Surface *surface = SDL_GetWindowSurface(window);
   if (surface != laid_out_on || (surface && (surface->w != laid_out_w || surface->h != laid_out_h))) {
     lay_out_window();
     return;
   }
-  if (!canvas) return;
-  std::vector<SDL_Rect> bands;
-  int band_top = -1, band_left = scene_width, band_right = 0;
-  const auto close_band = [&](int band_bottom) {
-    if (band_top >= 0) bands.push_back({band_left, band_top, band_right - band_left, band_bottom - band_top});
-    band_top = -1, band_left = scene_width, band_right = 0;
-  };
-  const int span_bytes = (columns.right - columns.left) * pixel_bytes;
-  for (int row = first; row <= last; row++) {
-    const auto *wanted = reinterpret_cast<const unsigned char *>(scene->line[row]);
-    auto *showing = reinterpret_cast<unsigned char *>(shown->line[row]);
-    const int at = columns.left * pixel_bytes;
-    if (span_bytes <= 0 || std::memcmp(wanted + at, showing + at, span_bytes) == 0) {
-      close_band(row);
-      continue;
+  std::vector<SDL_Rect> drawn;
+  if (canvas) {
+    if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+    for (const screen_region &r : undelivered) {
+      const SDL_Rect scene_rect = {r.columns.left, r.first, r.columns.right - r.columns.left, r.last - r.first + 1};
+      drawn.push_back(place.whole ? draw_whole(scene_rect) : draw_smoothed(scene_rect));
     }
-    int from = at, to = at + span_bytes;
-    while (wanted[from] == showing[from]) from++;
-    while (wanted[to - 1] == showing[to - 1]) to--;
-    from -= from % pixel_bytes;
-    to += (pixel_bytes - to % pixel_bytes) % pixel_bytes;
-    std::memcpy(showing + from, wanted + from, to - from);
-    if (band_top < 0) band_top = row;
-    band_left = std::min(band_left, from / pixel_bytes);
-    band_right = std::max(band_right, to / pixel_bytes);
+    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   }
-  close_band(last + 1);
-  if (bands.empty()) return;
-  if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
-  for (SDL_Rect &band : bands) band = place.whole ? draw_whole(band) : draw_smoothed(band);
-  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
-  send(bands.data(), static_cast<int>(bands.size()));
+  undelivered.clear();
+  if (!drawn.empty()) send(drawn.data(), static_cast<int>(drawn.size()));
+}
+
+bool overlap(const screen_region &a, const screen_region &b) {
+  return a.first <= b.last && b.first <= a.last && a.columns.left < b.columns.right &&
+         b.columns.left < a.columns.right;
+}
+
+// Runs after each drawing call on the screen. A step of an animation draws over what the step
+// before it drew: when a call comes back to a place drawn since the last delivery, the step before
+// it is complete and reaches the window first. So the window shows every step of a transition
+// without a round trip to the display for each of its calls; the waits deliver the rest.
+void note_drawing(BITMAP *, int first, int last, column_span columns) {
+  const screen_region region = {first, last, columns};
+  const bool step_complete =
+      std::any_of(undelivered.begin(), undelivered.end(), [&](const screen_region &r) { return overlap(r, region); });
+  if (step_complete || undelivered.size() == most_undelivered ||
+      (!undelivered.empty() && SDL_GetTicks() - undelivered_since >= longest_delivery_wait_ms))
+    deliver_drawing();
+  if (undelivered.empty()) undelivered_since = SDL_GetTicks();
+  undelivered.push_back(region);
 }
 
 // The scale at which the picture fills the window best, and the tables of a smoothed one.
@@ -186,6 +222,7 @@ void place_picture(int window_w, int window_h) {
 
 // After the window's size changes (and at the start): the picture placed anew on black, whole.
 void lay_out_window() {
+  undelivered.clear(); // the whole picture goes out below
   SDL_Surface *surface = SDL_GetWindowSurface(window);
   if (stand_in) SDL_FreeSurface(stand_in);
   stand_in = nullptr;
@@ -193,6 +230,8 @@ void lay_out_window() {
   laid_out_on = surface;
   if (!surface) return;
   laid_out_w = surface->w, laid_out_h = surface->h;
+  SDL_GetWindowSize(window, &laid_out_window_w, &laid_out_window_h);
+  laid_out_window_w = std::max(laid_out_window_w, 1), laid_out_window_h = std::max(laid_out_window_h, 1);
   if (surface->format->BytesPerPixel == 4) {
     canvas = surface;
   } else {
@@ -201,9 +240,13 @@ void lay_out_window() {
     if (!canvas) return;
   }
   place_picture(canvas->w, canvas->h);
+  packed = {canvas->format->Rshift, canvas->format->Gshift, canvas->format->Bshift, canvas->format->Amask};
   SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
-  clear_to_color(shown, makecol(0, 0, 0));
-  present_rows(screen, 0, scene_height - 1, {0, scene_width});
+  if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+  const SDL_Rect scene = {0, 0, scene_width, scene_height};
+  if (place.whole) draw_whole(scene);
+  else draw_smoothed(scene);
+  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
   SDL_Rect all = {0, 0, canvas->w, canvas->h};
   send(&all, 1);
 }
@@ -213,10 +256,9 @@ void lay_out_window() {
 // A point of the window (in its own units) as the scene pixel under it; the bars round the
 // picture are nowhere (-1).
 void pointer_to_scene(int window_x, int window_y, int *scene_x, int *scene_y) {
-  int w = 1, h = 1;
-  SDL_GetWindowSize(window, &w, &h);
-  const long px = canvas ? static_cast<long>(window_x) * canvas->w / std::max(w, 1) : window_x;
-  const long py = canvas ? static_cast<long>(window_y) * canvas->h / std::max(h, 1) : window_y;
+  // The picture as it was laid out: an event that came before a new size is answered meant it.
+  const long px = canvas ? static_cast<long>(window_x) * canvas->w / laid_out_window_w : window_x;
+  const long py = canvas ? static_cast<long>(window_y) * canvas->h / laid_out_window_h : window_y;
   const long dx = px - place.x, dy = py - place.y;
   if (dx < 0 || dy < 0 || dx >= place.w || dy >= place.h) {
     *scene_x = *scene_y = -1;
@@ -389,14 +431,12 @@ const char *open_window(const window_options &options) {
   if (driver && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-  shown = create_bitmap(scene_width, scene_height);
   screen = create_bitmap(scene_width, scene_height);
-  if (!shown || !screen) {
+  if (!screen) {
     close_window();
     return "out of memory";
   }
   clear_to_color(screen, makecol(0, 0, 0));
-  clear_to_color(shown, makecol(0, 0, 0));
 
   const int scale = options.scale > 0 ? options.scale : fitting_scale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -421,7 +461,7 @@ const char *open_window(const window_options &options) {
     close_window();
     return SDL_GetError();
   }
-  watch_rows(screen, present_rows);
+  watch_rows(screen, note_drawing);
   fetch_and_answer_events();
   return nullptr;
 }
@@ -432,8 +472,6 @@ void close_window() {
     forget_watch(screen);
   }
   screen = nullptr;
-  if (shown) destroy_bitmap(shown);
-  shown = nullptr;
   if (stand_in) SDL_FreeSurface(stand_in);
   stand_in = nullptr;
   canvas = nullptr;
@@ -453,6 +491,10 @@ void answer_events() {
 
 bool await_events(int ms) {
   if (!window) return false;
+  // The drawing goes out first, in the time of the wait.
+  const Uint32 began = SDL_GetTicks();
+  deliver_drawing();
+  ms -= static_cast<int>(SDL_GetTicks() - began);
   if (answer_fetched_events() > 0) return true;
   if (release_waiting) {
     // A release waits its turn: sleep until it may come, not on the queue it sits in.
