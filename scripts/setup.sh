@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   liballegro4-dev libloadpng4-dev libjpgalleg4-dev libsdl2-mixer-dev
   libfreetype-dev fonts-dejavu-core fonts-liberation2 libvorbis-dev libogg-dev
-  libgtest-dev xvfb xdotool x11-apps imagemagick
+  libgtest-dev xvfb xdotool x11-apps imagemagick evilwm weston libegl-mesa0 libgl1-mesa-dri libxdamage-dev
   dpkg-dev file desktop-file-utils appstream lintian
 )
 

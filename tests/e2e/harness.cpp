@@ -22,78 +22,35 @@
 
 namespace {
 
-pid_t xvfb_pid = -1;
-
-void stop_display() {
-  if (xvfb_pid > 0) {
-    kill(xvfb_pid, SIGTERM);
-    waitpid(xvfb_pid, nullptr, 0);
-    xvfb_pid = -1;
-  }
-}
-
+// Sleeps; used only between polls of a state.
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The text as one word of a shell command.
 std::string shell_quote(const std::string &s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
 
+bool is_whole_scene(const scene_view &v) { return v.left == 0 && v.top == 0 && v.width == 800 && v.height == 600; }
+
 }  // namespace
 
-// Xvfb picks a free display itself and writes its number to the pipe (-displayfd).
-const std::string &test_display() {
-  static std::string display;
-  if (!display.empty()) return display;
-  int fds[2];
-  if (pipe(fds) != 0) return display;
-  xvfb_pid = fork();
-  if (xvfb_pid == 0) {
-    close(fds[0]);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, STDOUT_FILENO);
-    dup2(devnull, STDERR_FILENO);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[32] = {};
-  ssize_t got = 0;
-  for (ssize_t n; got < static_cast<ssize_t>(sizeof buffer) - 1 && (n = read(fds[0], buffer + got, 1)) > 0;) {
-    if (buffer[got] == '\n') break;
-    got += n;
-  }
-  close(fds[0]);
-  buffer[got] = 0;
-  if (got > 0) {
-    display = std::string(":") + buffer;
-    std::atexit(stop_display);
-  }
-  return display;
+scene_view view_in_window(int window_width, int window_height) {
+  scene_view v;
+  if (static_cast<long>(window_width) * 600 <= static_cast<long>(window_height) * 800)
+    v.width = window_width, v.height = window_width * 600 / 800;
+  else
+    v.height = window_height, v.width = window_height * 800 / 600;
+  v.left = (window_width - v.width) / 2;
+  v.top = (window_height - v.height) / 2;
+  return v;
 }
 
-pid_t test_display_server() { return xvfb_pid; }
+int window_x_of(const scene_view &view, int x) { return view.left + (2 * x + 1) * view.width / (2 * 800); }
+int window_y_of(const scene_view &view, int y) { return view.top + (2 * y + 1) * view.height / (2 * 600); }
 
-std::string run_on_display(const std::string &command, int *status) {
-  const std::string full = "DISPLAY=" + test_display() + " " + command;
-  std::FILE *pipe = popen(full.c_str(), "r");
-  std::string out;
-  if (!pipe) {
-    if (status) *status = -1;
-    return out;
-  }
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int rc = pclose(pipe);
-  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
-
-game_run::game_run(scratch start_with) : game_run(start_with == copy_of_run_folder ? QUADRILLE_RUN_DIR : "") {}
+game_run::game_run(scratch contents) : game_run(contents == copy_of_run_folder ? QUADRILLE_RUN_DIR : "") {}
 
 game_run::game_run(const std::string &run_dir) {
   char name[] = "/tmp/quadrille-e2e-XXXXXX";
@@ -116,19 +73,29 @@ game_run::~game_run() {
 
 void game_run::start(bool on_display, const std::string &audio_driver) {
   start_program("./quadrille", folder,
-                {"SDL_AUDIODRIVER=" + audio_driver, on_display ? "DISPLAY=" + test_display() : "DISPLAY"});
+                {"SDL_AUDIODRIVER=" + audio_driver, on_display ? "DISPLAY=" + x_display() : "DISPLAY"});
+}
+
+void game_run::start_with(const std::vector<std::string> &arguments, const std::vector<std::string> &environment) {
+  start_program("./quadrille", folder, environment, arguments);
+}
+
+std::string game_run::x_display() const { return display.empty() ? test_display() : display; }
+
+std::string game_run::run(const std::string &command, int *status) const {
+  return run_on(x_display(), command, status);
 }
 
 void game_run::start_program(const std::string &program, const std::string &working_folder,
-                             const std::vector<std::string> &environment) {
-  const std::string display = test_display();
+                             const std::vector<std::string> &environment, const std::vector<std::string> &arguments) {
+  const std::string screen = x_display();
   pid = fork();
   if (pid == 0) {
     if (chdir(working_folder.c_str()) != 0) _exit(126);
     const int out = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
-    setenv("DISPLAY", display.c_str(), 1);
+    setenv("DISPLAY", screen.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const std::string &change : environment) {
       const auto equals = change.find('=');
@@ -137,7 +104,10 @@ void game_run::start_program(const std::string &program, const std::string &work
       else
         setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
     }
-    execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    std::vector<char *> argv = {const_cast<char *>(program.c_str())};
+    for (const std::string &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
 }
@@ -145,13 +115,13 @@ void game_run::start_program(const std::string &program, const std::string &work
 bool game_run::find_window(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < until) {
-    std::string out = run_on_display("xdotool search --name '^quadrille$' 2>/dev/null");
+    std::string out = run("xdotool search --name '^quadrille$' 2>/dev/null");
     std::istringstream lines(out);
     std::string id;
     if (std::getline(lines, id) && !id.empty()) {
       window = id;
       // The first move after the window opens can land wrong: spend it here.
-      run_on_display("xdotool mousemove --window " + window + " 1 1");
+      run("xdotool mousemove --window " + window + " 1 1");
       pause_ms(300);
       return true;
     }
@@ -181,39 +151,67 @@ int game_run::wait_exit(double seconds) {
   return -1;
 }
 
-BITMAP *game_run::screenshot() {
+BITMAP *game_run::window_shot() {
   const std::string shot = root + "/shot.png";
   int status = 0;
-  run_on_display("import -silent -window " + window + " " + shell_quote("png24:" + shot), &status);
+  run("import -silent -window " + window + " " + shell_quote("png24:" + shot), &status);
   if (status != 0) return nullptr;
   BITMAP *bmp = load_png(shot.c_str(), nullptr);
   std::remove(shot.c_str());
   return bmp;
 }
 
-BITMAP *game_run::screenshot_when(const std::function<bool(BITMAP *)> &shows, double seconds) {
+BITMAP *game_run::screenshot() {
+  BITMAP *whole = window_shot();
+  if (!whole || is_whole_scene(view)) return whole;
+  BITMAP *scene = create_bitmap(800, 600);
+  clear_to_color(scene, makecol(0, 0, 0));
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) putpixel(scene, x, y, getpixel(whole, window_x_of(view, x), window_y_of(view, y)));
+  destroy_bitmap(whole);
+  return scene;
+}
+
+namespace {
+
+// Takes shots until `shows` accepts one or `seconds` pass; returns the last one taken.
+BITMAP *shot_until(const std::function<BITMAP *()> &take, const std::function<bool(BITMAP *)> &shows, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  BITMAP *shot = screenshot();
+  BITMAP *shot = take();
   while (!(shot && shows(shot)) && std::chrono::steady_clock::now() < until) {
     if (shot) destroy_bitmap(shot);
     pause_ms(100);
-    shot = screenshot();
+    shot = take();
   }
   return shot;
 }
 
+}  // namespace
+
+BITMAP *game_run::screenshot_when(const std::function<bool(BITMAP *)> &shows, double seconds) {
+  return shot_until([this] { return screenshot(); }, shows, seconds);
+}
+
+BITMAP *game_run::window_shot_when(const std::function<bool(BITMAP *)> &shows, double seconds) {
+  return shot_until([this] { return window_shot(); }, shows, seconds);
+}
+
 void game_run::press_key(const std::string &key) {
-  run_on_display("xdotool windowfocus --sync " + window + " keydown " + key + " sleep 0.1 keyup " + key);
+  run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep 0.1 keyup " + key);
 }
 
-void game_run::move_to(int x, int y) {
-  run_on_display("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+void game_run::move_to(int x, int y) { move_in_window(window_x_of(view, x), window_y_of(view, y)); }
+
+void game_run::click(int x, int y, int button) { click_window(window_x_of(view, x), window_y_of(view, y), button); }
+
+void game_run::move_in_window(int x, int y) {
+  run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void game_run::click(int x, int y, int button) {
+void game_run::click_window(int x, int y, int button) {
   const std::string b = std::to_string(button);
-  run_on_display("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-                 " mousedown " + b + " sleep 0.1 mouseup " + b);
+  run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown " + b +
+      " sleep 0.1 mouseup " + b);
 }
 
 std::string game_run::log() const {
@@ -235,17 +233,17 @@ double picture_difference(BITMAP *a, BITMAP *b) {
 }
 
 void game_run::close_window() {
-  Display *display = XOpenDisplay(test_display().c_str());
-  if (!display) return;
+  Display *x = XOpenDisplay(x_display().c_str());
+  if (!x) return;
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = std::stoul(window);
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-  XCloseDisplay(display);
+  XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+  XCloseDisplay(x);
 }
 
 BITMAP *counter_picture(const std::string &folder, int n) {
