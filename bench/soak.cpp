@@ -28,16 +28,6 @@ using steady = std::chrono::steady_clock;
 constexpr int easy = 1;
 constexpr int save_x = 660, save_y = 545, restart_x = 660, restart_y = 478;
 
-// Running, and not a zombie waiting to be reaped.
-bool alive(pid_t pid) {
-  std::FILE *stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-  if (!stat) return false;
-  char state = 'Z';
-  const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
-  std::fclose(stat);
-  return read == 1 && state != 'Z';
-}
-
 // A field of the easy level's 9x9 block, chosen at random.
 int random_field(std::mt19937 &random) {
   const int k = static_cast<int>(random() % 81);
@@ -121,7 +111,7 @@ int run_soak(const std::string &run_dir, double minutes) {
   int minute = 0;
   long first_minute_kb = 0, last_kb = 0;
   player.print_minute(0, read_process(game.pid).rss_kb);
-  for (long moves = 1; steady::now() < end && alive(game.pid); moves++) {
+  for (long moves = 1; steady::now() < end && process_running(game.pid); moves++) {
     if (moves % 97 == 0) {
       if (!player.save_and_resume()) std::fprintf(stderr, "the saved board did not come back\n");
     } else if (moves % 41 == 0) {
@@ -130,13 +120,13 @@ int run_soak(const std::string &run_dir, double minutes) {
     } else {
       player.play_a_move();
     }
-    if (steady::now() - start >= std::chrono::minutes(minute + 1) && alive(game.pid)) {
+    if (steady::now() - start >= std::chrono::minutes(minute + 1) && process_running(game.pid)) {
       last_kb = read_process(game.pid).rss_kb;
       if (++minute == 1) first_minute_kb = last_kb;
       player.print_minute(minute, last_kb);
     }
   }
-  if (!alive(game.pid)) {
+  if (!process_running(game.pid)) {
     std::printf("the game ended during the soak\n%s", game.log().c_str());
     return 1;
   }
