@@ -6,8 +6,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <allegro.h>
-#include <poll.h>
 #include <loadpng.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,7 +26,12 @@ constexpr double share_of_display = 0.9;      // the opening window fits in this
 SDL_Window *window;
 Display *x_display; // the window's X11 connection; null on other window systems
 SDL_Surface *canvas;  // 32-bit pixels the picture is drawn in: the window's own, or a stand-in
-SDL_Surface *stand_in; // when the window's surface is not 32-bit, converted on the way out
+SDL_Surface *stand_in; // when the window's surface will not do, sent on through one of these:
+// Where SDL's window surface would be measured in the desktop's units rather than its pixels (on
+// Wayland, scaled 200%, it would be half the size and blurred), a texture as large as the window's
+// pixels, drawn by a renderer that never waits for the display's refresh.
+SDL_Renderer *renderer;
+SDL_Texture *texture;
 
 // Where the picture lies in the window's pixels, and which scene pixels each column and row reads.
 struct picture_place {
@@ -127,6 +132,15 @@ SDL_Rect draw_smoothed(const SDL_Rect &r) {
 
 // Sends the given rectangles of the canvas to the screen of the desktop.
 void send(SDL_Rect *rects, int count) {
+  if (renderer) {
+    for (int n = 0; n < count; n++)
+      SDL_UpdateTexture(texture, &rects[n],
+                        static_cast<unsigned char *>(canvas->pixels) + rects[n].y * canvas->pitch + rects[n].x * 4,
+                        canvas->pitch);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return;
+  }
   SDL_Surface *surface = SDL_GetWindowSurface(window);
   if (!surface) return;
   if (stand_in)
@@ -147,26 +161,52 @@ constexpr size_t most_undelivered = 8;
 // A burst of drawing that never comes back to the same place still reaches the window this often.
 constexpr Uint32 longest_delivery_wait_ms = 8;
 
-// The drawing not delivered yet reaches the window, in one update.
-void deliver_drawing() {
-  if (undelivered.empty()) return;
+// Whether the window's pixels have changed size (or its surface was made anew) since the picture
+// was laid out on them.
+bool output_changed() {
+  int w = 0, h = 0;
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+  } else {
+    const SDL_Surface *surface = SDL_GetWindowSurface(window);
+    if (surface != laid_out_on) return true;
+    if (surface) w = surface->w, h = surface->h;
+  }
+  return w != laid_out_w || h != laid_out_h;
+}
+
+// A renderer redraws the whole window at every update, which can be slow (without a graphics
+// card, tens of milliseconds): it gets the drawing at most this often, and never more than half
+// of the time.
+constexpr Uint32 shortest_render_interval_ms = 8;
+Uint32 next_render_due;
+
+// The drawing not delivered yet reaches the window, in one update; through a renderer, only once
+// the next update is due (then true).
+bool deliver_drawing() {
+  if (undelivered.empty()) return false;
+  if (renderer && !SDL_TICKS_PASSED(SDL_GetTicks(), next_render_due))
+    return true;
   // A new size makes a new surface; the picture is placed on it whole.
-  const SDL_Surface *surface = SDL_GetWindowSurface(window);
-  if (surface != laid_out_on || (surface && (surface->w != laid_out_w || surface->h != laid_out_h))) {
+  const Uint32 began = SDL_GetTicks();
+  if (output_changed()) {
     lay_out_window();
-    return;
-  }
-  std::vector<SDL_Rect> drawn;
-  if (canvas) {
-    if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
-    for (const screen_region &r : undelivered) {
-      const SDL_Rect scene_rect = {r.columns.left, r.first, r.columns.right - r.columns.left, r.last - r.first + 1};
-      drawn.push_back(place.whole ? draw_whole(scene_rect) : draw_smoothed(scene_rect));
+  } else {
+    std::vector<SDL_Rect> drawn;
+    if (canvas) {
+      if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+      for (const screen_region &r : undelivered) {
+        const SDL_Rect scene_rect = {r.columns.left, r.first, r.columns.right - r.columns.left, r.last - r.first + 1};
+        drawn.push_back(place.whole ? draw_whole(scene_rect) : draw_smoothed(scene_rect));
+      }
+      if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
     }
-    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+    undelivered.clear();
+    if (!drawn.empty()) send(drawn.data(), static_cast<int>(drawn.size()));
   }
-  undelivered.clear();
-  if (!drawn.empty()) send(drawn.data(), static_cast<int>(drawn.size()));
+  const Uint32 ended = SDL_GetTicks();
+  next_render_due = ended + std::max(shortest_render_interval_ms, ended - began);
+  return false;
 }
 
 bool overlap(const screen_region &a, const screen_region &b) {
@@ -175,17 +215,23 @@ bool overlap(const screen_region &a, const screen_region &b) {
 }
 
 // Runs after each drawing call on the screen. A step of an animation draws over what the step
-// before it drew: when a call comes back to a place drawn since the last delivery, the step before
-// it is complete and reaches the window first. So the window shows every step of a transition
-// without a round trip to the display for each of its calls; the waits deliver the rest.
+// before it drew: when a call comes back to a place drawn since the last delivery, a step is
+// complete and what has been drawn reaches the window. So the window shows every step of a
+// transition without a round trip to the display for each of its calls; the waits deliver the rest.
 void note_drawing(BITMAP *, int first, int last, column_span columns) {
-  const screen_region region = {first, last, columns};
+  screen_region region = {first, last, columns};
   const bool step_complete =
       std::any_of(undelivered.begin(), undelivered.end(), [&](const screen_region &r) { return overlap(r, region); });
   if (step_complete || undelivered.size() == most_undelivered ||
       (!undelivered.empty() && SDL_GetTicks() - undelivered_since >= longest_delivery_wait_ms))
     deliver_drawing();
   if (undelivered.empty()) undelivered_since = SDL_GetTicks();
+  if (undelivered.size() == most_undelivered) { // an update not due yet: what waits becomes one region
+    for (const screen_region &r : undelivered)
+      region = {std::min(region.first, r.first), std::max(region.last, r.last),
+                {std::min(region.columns.left, r.columns.left), std::max(region.columns.right, r.columns.right)}};
+    undelivered.clear();
+  }
   undelivered.push_back(region);
 }
 
@@ -223,22 +269,33 @@ void place_picture(int window_w, int window_h) {
 // After the window's size changes (and at the start): the picture placed anew on black, whole.
 void lay_out_window() {
   undelivered.clear(); // the whole picture goes out below
-  SDL_Surface *surface = SDL_GetWindowSurface(window);
-  if (stand_in) SDL_FreeSurface(stand_in);
-  stand_in = nullptr;
   canvas = nullptr;
-  laid_out_on = surface;
-  if (!surface) return;
-  laid_out_w = surface->w, laid_out_h = surface->h;
+  laid_out_w = laid_out_h = 0;
   SDL_GetWindowSize(window, &laid_out_window_w, &laid_out_window_h);
   laid_out_window_w = std::max(laid_out_window_w, 1), laid_out_window_h = std::max(laid_out_window_h, 1);
-  if (surface->format->BytesPerPixel == 4) {
-    canvas = surface;
+  if (renderer) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (!stand_in || stand_in->w != w || stand_in->h != h) {
+      if (stand_in) SDL_FreeSurface(stand_in);
+      if (texture) SDL_DestroyTexture(texture);
+      stand_in = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!stand_in || !texture) return;
+    }
   } else {
-    stand_in = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
-    canvas = stand_in;
-    if (!canvas) return;
+    SDL_Surface *surface = SDL_GetWindowSurface(window);
+    if (stand_in) SDL_FreeSurface(stand_in);
+    stand_in = nullptr;
+    laid_out_on = surface;
+    if (!surface) return;
+    // A surface of another depth gets a 32-bit stand-in, converted on the way out.
+    if (surface->format->BytesPerPixel != 4)
+      stand_in = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
   }
+  canvas = stand_in ? stand_in : laid_out_on;
+  if (!canvas) return;
+  laid_out_w = canvas->w, laid_out_h = canvas->h;
   place_picture(canvas->w, canvas->h);
   packed = {canvas->format->Rshift, canvas->format->Gshift, canvas->format->Bshift, canvas->format->Amask};
   SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
@@ -454,6 +511,10 @@ const char *open_window(const window_options &options) {
   if (SDL_GetWindowWMInfo(window, &system_window) && system_window.subsystem == SDL_SYSWM_X11)
     x_display = system_window.info.x11.display;
   set_window_icon();
+  if (!x_display) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0"); // the transitions keep their own pace
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  }
   SDL_ShowCursor(SDL_DISABLE); // until the first screen asks for the pointer
   SDL_ShowWindow(window);
   lay_out_window();
@@ -475,6 +536,11 @@ void close_window() {
   if (stand_in) SDL_FreeSurface(stand_in);
   stand_in = nullptr;
   canvas = nullptr;
+  laid_out_on = nullptr;
+  if (texture) SDL_DestroyTexture(texture);
+  texture = nullptr;
+  if (renderer) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   x_display = nullptr;
@@ -491,9 +557,9 @@ void answer_events() {
 
 bool await_events(int ms) {
   if (!window) return false;
-  // The drawing goes out first, in the time of the wait.
+  // The drawing goes out first, in the time of the wait; an update not due yet ends the wait early.
   const Uint32 began = SDL_GetTicks();
-  deliver_drawing();
+  if (deliver_drawing()) ms = std::min(ms, static_cast<int>(next_render_due - began));
   ms -= static_cast<int>(SDL_GetTicks() - began);
   if (answer_fetched_events() > 0) return true;
   if (release_waiting) {
