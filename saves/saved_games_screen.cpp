@@ -109,5 +109,5 @@ void saved_games_screen() {
   lay_out_saved_games();
   bool erase_pending = false;
   hover_control = 0; // a control of the screen left behind means nothing here
-  while (!quit_requested() && !saved_games_pass(erase_pending)) rest_for(10);
+  while (!quit_requested() && !saved_games_pass(erase_pending)) rest_between_passes(10);
 }

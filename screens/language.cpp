@@ -60,7 +60,7 @@ bool language_pass() {
   }
   show_scene();
   // The files needed later are opened here, one a pass, in the time of the pass's rest.
-  if (!open_a_later_file()) rest_for(10);
+  if (!open_a_later_file()) rest_between_passes(10);
   // The live state: the left button alone, down at this moment.
   return mouse_b == left_click && language != 0;
 }

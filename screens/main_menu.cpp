@@ -107,7 +107,7 @@ int menu_pass() {
   show_scene();
   // Only a lit bar makes the composition differ from the clean menu.
   if (lit) blit(board_snapshot, back_buffer, 0, 0, 0, 0, scene_width, scene_height);
-  rest_for(10);
+  rest_between_passes(10);
   return chosen;
 }
 

@@ -89,7 +89,7 @@ void queue_later_files() {
 }
 
 bool open_a_later_file() {
-  if (later_files_opened == later_file_count) return false;
+  if (later_files_opened == later_file_count) return make_a_sample_chunk();
   const later_file &file = later_files[later_files_opened++];
   bool read;
   if (file.font) {
@@ -141,7 +141,6 @@ bool start_up(const window_options &options) {
     allegro_exit();
     return false;
   }
-  install_sample_playback();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   tick_count.start();
 

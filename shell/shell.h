@@ -41,6 +41,10 @@ void pause_for(int ticks, bool button_ends = false);
 void rest_for(int ms);
 // Rests until the window has an event for the game (the player did something) or `ms` pass.
 void rest_until_event(int ms);
+// Rests `ms` between two passes of a screen that changes only when the player does something:
+// when the pass drew nothing on the screen and the input snapshot is as it was at the pass
+// before, the next pass would do the same, so it rests until the player does something.
+void rest_between_passes(int ms);
 
 // ---- shared bitmaps and fonts (24-bit) -------------------------------------------------------------
 
@@ -87,8 +91,9 @@ bool start_up(const window_options &options);
 // be read.
 std::vector<std::string> load_title_resources();
 // The files the title screen does not need: the other fonts are loaded, the photographs and the
-// overlay decoded once, so that a damaged one is named before play. One file at a time, while the
-// title screen waits; false once all are done. Those that fail go to unreadable_files.
+// overlay decoded once, so that a damaged one is named before play; then the sound samples are
+// readied for the device. One file or sample at a time, while the title screen waits; false once
+// all are done. Those that fail go to unreadable_files.
 // load_title_resources queues them all again.
 void queue_later_files();
 bool open_a_later_file();
@@ -128,6 +133,8 @@ bool window_open();
 void answer_events();
 // Sleeps until an event comes or `ms` pass, then answers the events; says whether any came.
 bool await_events(int ms);
+// How many drawing calls have changed the screen since the window opened.
+unsigned long screen_drawings();
 
 // ---- watched bitmaps -----------------------------------------------------------------------------
 
@@ -211,9 +218,10 @@ enum sound_event {
   sound_gallery_button,
   sound_split_slide,
 };
-// Nothing left to start: the samples play on the audio device opened before main, at full volume,
-// from copies made when they loaded. Without a device, silence.
-void install_sample_playback();
+// The samples play on the audio device opened before main, at full volume, from copies made in
+// the device's format at each frequency the events use. Makes the next such copy; false once all
+// are made (without a device, at once). Until its copy is made, an event is silent.
+bool make_a_sample_chunk();
 // Starts one more copy of the event's sample on a free mixer channel, at the event's volume and
 // frequency, looping until stopped if the event loops; nothing if the sample could not be loaded,
 // without an audio device, or while every channel sounds.

@@ -167,11 +167,10 @@ Mix_Chunk *chunk_for(int sample, int frequency) {
   return nullptr;
 }
 
-// Makes the chunk of every (sample, frequency) pair of the table whose sample loaded, once, and
-// gives the mixer its channels. At release every channel is halted before a chunk is freed.
+// The list of chunks, with its release: every channel is halted before a chunk is freed. The
+// mixer gets its channels.
 void open_sample_chunks() {
-  device_format device;
-  if (!audio_device || !Mix_QuerySpec(&device.rate, &device.format, &device.channels)) return;
+  if (!audio_device) return;
   Mix_AllocateChannels(mixer_channels);
   std::shared_ptr<void> held = audio_device;
   sample_chunks.reset(new std::vector<sample_chunk>, [held](std::vector<sample_chunk> *chunks) mutable {
@@ -180,7 +179,17 @@ void open_sample_chunks() {
     delete chunks;
     held.reset();
   });
-  for (const sound_row &row : sound_table) {
+}
+
+size_t rows_chunked = 0; // the rows of the table whose chunk has been made, or was not to be made
+
+} // namespace
+
+bool make_a_sample_chunk() {
+  device_format device;
+  if (!sample_chunks || !Mix_QuerySpec(&device.rate, &device.format, &device.channels)) return false;
+  while (rows_chunked < sizeof sound_table / sizeof sound_table[0]) {
+    const sound_row &row = sound_table[rows_chunked++];
     const SAMPLE *sample = sound_samples[row.sample];
     if (!sample || chunk_for(row.sample, row.frequency)) continue;
     std::vector<Uint8> pcm = convert_sample(*sample, row.frequency, device);
@@ -191,13 +200,18 @@ void open_sample_chunks() {
     sample_chunk &made = sample_chunks->back();
     made.chunk = Mix_QuickLoad_RAW(made.pcm.data(), static_cast<Uint32>(made.pcm.size()));
     if (!made.chunk) sample_chunks->pop_back();
+    return true;
   }
+  return false;
 }
+
+namespace {
 
 // The table's volume, 0..255, on the mixer's scale, 0..MIX_MAX_VOLUME.
 int mixer_volume(int volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME / 255.0)); }
 
-// Before main: the samples, then the device, then the stream and the samples' chunks on it.
+// Before main: the samples, then the device, then the stream on it; the samples' chunks are made
+// while the title screen waits (make_a_sample_chunk).
 bool open_sounds() {
   // Allegro reports a file it cannot open through allegro_errno, which points nowhere until the
   // library starts: give it somewhere to write, so that a missing sample is just a missing sample.
@@ -238,8 +252,6 @@ void stop_music() {
 }
 
 } // namespace
-
-void install_sample_playback() {}
 
 int sounds_played[sound_split_slide + 1];
 

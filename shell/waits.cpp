@@ -56,6 +56,20 @@ void rest_until_event(int ms) {
     if (await_events(static_cast<int>(left))) return;
 }
 
+void rest_between_passes(int ms) {
+  constexpr int longest_rest_ms = 1000;
+  static int last_x = -2, last_y = -2, last_b = -1;
+  static unsigned long last_drawings = 0;
+  const bool still = mouse_x_now == last_x && mouse_y_now == last_y && mouse_b_now == last_b &&
+                     screen_drawings() == last_drawings;
+  last_x = mouse_x_now, last_y = mouse_y_now, last_b = mouse_b_now;
+  if (still)
+    rest_until_event(longest_rest_ms);
+  else
+    rest_for(ms);
+  last_drawings = screen_drawings();
+}
+
 bool quit_requested() {
   answer_events();
   if (key[KEY_ESC]) quit_asked = true;

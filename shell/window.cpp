@@ -154,6 +154,8 @@ struct screen_region {
   column_span columns;
 };
 
+unsigned long screen_drawing_calls;
+
 // What was drawn on the screen and has not reached the window yet, and since when.
 std::vector<screen_region> undelivered;
 Uint32 undelivered_since;
@@ -219,6 +221,7 @@ bool overlap(const screen_region &a, const screen_region &b) {
 // complete and what has been drawn reaches the window. So the window shows every step of a
 // transition without a round trip to the display for each of its calls; the waits deliver the rest.
 void note_drawing(BITMAP *, int first, int last, column_span columns) {
+  screen_drawing_calls++;
   screen_region region = {first, last, columns};
   const bool step_complete =
       std::any_of(undelivered.begin(), undelivered.end(), [&](const screen_region &r) { return overlap(r, region); });
@@ -586,3 +589,5 @@ bool await_events(int ms) {
 }
 
 bool window_open() { return window != nullptr; }
+
+unsigned long screen_drawings() { return screen_drawing_calls; }

@@ -138,7 +138,8 @@ void exit_after_every_sound_call() {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels)) std::exit(2);
-  install_sample_playback();
+  while (make_a_sample_chunk()) {
+  }
   for (int e = sound_tile_placed; e <= sound_split_slide; e++) {
     const int played = sounds_played[e];
     play_sound(static_cast<sound_event>(e));
