@@ -19,12 +19,8 @@ namespace {
 // The side-button area, restored from board_snapshot after every frame.
 constexpr int side_area_x = 580, side_area_y = 460, side_area_w = 220, side_area_h = 140;
 
-} // namespace
-
-namespace {
-
 BITMAP *watched_back_buffer;
-bool scene_copied; // the last showing of the scene changed the screen
+bool scene_copied; // the last show_area changed the screen
 
 // Watches back_buffer (which loading a picture replaces) and the screen, so that showing the scene
 // looks only at what was written since they last agreed. False when they cannot be watched.
@@ -67,9 +63,10 @@ void show_area(BITMAP *from, int x, int y, int w, int h) {
   const int pixel = (depth + 7) / 8;
   int band_top = -1, band_left = right, band_right = left; // the open band: rows and columns to copy
   const auto copy_band = [&](int band_bottom) {
-    if (band_top >= 0)
+    if (band_top >= 0) {
       blit(from, screen, band_left, band_top, band_left, band_top, band_right - band_left, band_bottom - band_top);
-    if (band_top >= 0) scene_copied = true;
+      scene_copied = true;
+    }
     band_top = -1, band_left = right, band_right = left;
   };
   scene_copied = false;
