@@ -6,7 +6,7 @@
 #include <string>
 
 void forge_photographs(const std::string &run_dir);  // grafika/r0.jpg .. r4.jpg
-void forge_sheet(const std::string &run_dir);        // grafika/ele.png
+void forge_sheet(const std::string &run_dir);        // grafika/ele.png, ele_znaki.png
 void forge_overlay(const std::string &run_dir);      // grafika/pl2.png
 void forge_fonts(const std::string &run_dir);        // grafika/F16.pcx, arial_16.pcx, arialbd_14.pcx, F20.pcx
 void forge_sounds(const std::string &run_dir);       // muz/s1.wav .. s7.wav
