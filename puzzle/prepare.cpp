@@ -134,6 +134,8 @@ void prepare_board() {
   draw_empty_active_slot();
   blit(back_buffer, board_snapshot, 0, 0, 0, 0, scene_width, scene_height);
   resume_game();
+  // A saved picture shows the marks it was saved with; the tiles show the set in use.
+  if (!use_tile_marks()) repaint_tile_marks();
   draw_start_banner();
   banner_removed = 0;
   if (!skip_slide_in) split_slide();

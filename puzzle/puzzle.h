@@ -132,6 +132,20 @@ void draw_slot_frame(bool lit);     // the frame round the slot, plain or lit (m
 void draw_rotation_marker();        // the sign that the tile in the slot may be turned
 void draw_empty_active_slot();      // the slot cell: the slot is empty again
 
+// ---- marked tiles ----------------------------------------------------------------------------------
+
+// The second sheet: the same as the first, but every quadrant cell also carries its colour's mark.
+constexpr const char *marked_sheet_file = "grafika/ele_znaki.png";
+// The player wants the marked tiles (the sheet follows at the next frame or board).
+extern bool marked_tiles;
+// Puts the wanted set's quadrant cells on the sprite sheet and, when they change, repaints the
+// marks of every tile shown (board, slots, reserve, the next tile's picture) from the board model.
+// True when it changed them; a marked sheet that cannot be read leaves the plain one.
+bool use_tile_marks();
+// Repaints the marks of every tile shown with the cells now on the sheet (after a saved picture).
+void repaint_tile_marks();
+void release_tile_marks();
+
 // ---- board preparation ---------------------------------------------------------------------------
 
 // Lays out a fresh board for level and stage, resumes a saved game of it, shows the start banner

@@ -191,9 +191,14 @@ bool hover_button_pass(const hover_button &button, int &hover) {
 
 bool run_hover_button(const hover_button &button) {
   int hover = 0;
+  const button_rectangle &r = button.enter;
+  use_keys(keys_button, {{r.left, r.top, r.right, r.bottom}});
   for (;;) {
     if (quit_requested()) return false;
-    if (hover_button_pass(button, hover)) return true;
+    if (hover_button_pass(button, hover)) {
+      use_keys(keys_off);
+      return true;
+    }
     if (button.present_first) button.present();
     rest_for(50);
     if (!button.present_first) button.present();

@@ -78,9 +78,13 @@ void lay_out_language_choice() {
 
 void choose_language() {
   lay_out_language_choice();
+  // The keys choose a flag by its enlarged picture, whose middle lies on the flag.
+  use_keys(keys_flags, {{flags[1].large_x, large_flag_y, flags[1].large_x + large_flag_w - 1, large_flag_y + large_flag_h - 1},
+                        {flags[2].large_x, large_flag_y, flags[2].large_x + large_flag_w - 1, large_flag_y + large_flag_h - 1}});
   while (!language_pass()) {
     if (quit_requested() || !unreadable_files.empty()) return;
   }
+  use_keys(keys_off);
   open_later_files(); // those a quick click left
   if (!unreadable_files.empty()) return;
   reveal_bare_picture();

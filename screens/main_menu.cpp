@@ -60,7 +60,6 @@ bool draw_moving_bars() {
 
 // The bars slide in frame by frame, without pacing, until the last one stops.
 void slide_bars_in() {
-  for (int k = 1; k <= menu_bars; k++) bar_position[k] = bar_stopped[k] = 0;
   for (;;) {
     if (quit_requested()) return;
     if (count_slide_frame()) play_sound(sound_bar_arrives);
@@ -111,23 +110,45 @@ int menu_pass() {
   return chosen;
 }
 
+namespace {
+
+// The keys choose among the bars where they stand.
+void use_menu_keys() {
+  const auto bar = [](int k) { return key_rectangle{pick_left, bar_y(k) + pick_top, pick_right, bar_y(k) + pick_bottom}; };
+  use_keys(keys_menu, {bar(1), bar(2), bar(3), bar(4), bar(5)});
+}
+
+} // namespace
+
 void main_menu() {
+  use_keys(keys_off);
+  for (int k = 1; k <= menu_bars; k++) bar_position[k] = bar_stopped[k] = 0; // none slid in yet
   load_picture_into(&back_buffer, "grafika/r0.jpg");
   blit(back_buffer, photo_buffer, 0, 0, 0, 0, scene_width, scene_height);
   if (stage > 0) close_curtain();
+  if (quit_requested()) { // the curtain cut short: nothing more is shown or heard
+    level = quit_choice;
+    return;
+  }
   show_scene();
   rest_for(100);
   draw_title_and_subtitle();
   blit(back_buffer, board_snapshot, 0, 0, 0, 0, scene_width, scene_height);
   show_scene();
   slide_bars_in();
+  use_menu_keys();
   for (;;) {
     if (quit_requested()) {
       level = quit_choice;
       return;
     }
     const int chosen = menu_pass();
-    if (chosen == saved_games_choice) saved_games_screen();
-    else if (chosen) return;
+    if (chosen == saved_games_choice) {
+      saved_games_screen();
+      use_menu_keys();
+    } else if (chosen) {
+      use_keys(keys_off);
+      return;
+    }
   }
 }

@@ -77,6 +77,9 @@ const page_line page_lines[] = {
     {80, 480, {&font_f20, &font_f20}, {caption_green, caption_green}, {481, 481},
      {"Start: LPM szary przycisk lub PPM w dowolnym miejscu diagramu",
       "Start: LBM gray button or RBM anywhere in the diagram"}},
+    {80, 510, {&font_arial16, &font_arial16}, {heading_olive, heading_olive}, {511, 511},
+     {"F1 - klawisze: gra bez myszy, wyciszenie (M), płytki ze znakami (C)",
+      "F1 - keys: play without the mouse, mute (M), marked tiles (C)"}},
 };
 // clang-format on
 

@@ -109,8 +109,9 @@ void reveal_closing_caption(int w);
 // Shows photo_buffer: rows close in from the top and bottom edges, a pair per millisecond.
 void centre_wipe();
 // Shows back_buffer: the screen's picture splits down the middle and its halves slide apart, one
-// pixel a step, while a looped sound runs until the step where it is stopped.
+// pixel a step, while a looped sound runs until the step where it is stopped. Ends at once, the
+// sound stopped, when the player asks to quit.
 void split_slide();
 constexpr int split_slide_last_step = 401, split_slide_sound_ends = 391;
-// Steps first..last of the slide, without the sound.
+// Steps first..last of the slide, without the sound; none once the player has asked to quit.
 void split_slide_steps(int first, int last);

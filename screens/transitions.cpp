@@ -1,4 +1,5 @@
-// The two whole-screen transitions. Each runs to its end before it returns and reads no input.
+// The two whole-screen transitions. Each reads no input but the player's wish to quit, which ends the
+// split slide at once; otherwise each runs to its end before it returns.
 #include "screens/screens.h"
 #include "shell/shell.h"
 
@@ -12,6 +13,7 @@ void centre_wipe() {
   }
 }
 
+// Steps first..last of the slide; none once the player has asked to quit.
 void split_slide_steps(int first, int last) {
   const int middle = scene_width / 2;
   // The halves move within the screen; going through a scratch copy keeps an overlapping copy
@@ -21,7 +23,7 @@ void split_slide_steps(int first, int last) {
     blit(back_buffer, screen, 0, 0, 0, 0, scene_width, scene_height);
     return;
   }
-  for (int c = first; c <= last; c++) {
+  for (int c = first; c <= last && !quit_requested(); c++) {
     const int w = middle + 1 - c, s = middle - 1 + c; // the columns uncovered by this step
     blit(back_buffer, screen, w, 0, w, 0, 1, scene_height);
     blit(back_buffer, screen, s, 0, s, 0, 1, scene_height);
@@ -34,7 +36,9 @@ void split_slide_steps(int first, int last) {
   destroy_bitmap(half);
 }
 
+// A player who asks to quit ends the slide at once, its looped sound stopped or never started.
 void split_slide() {
+  if (quit_requested()) return;
   tick_count = 0;
   play_sound(sound_split_slide);
   split_slide_steps(1, split_slide_sound_ends - 1);

@@ -9,7 +9,7 @@ const std::vector<std::string> &asset_files() {
       "grafika/r2.jpg",     "grafika/r3.jpg",       "grafika/r4.jpg",         "grafika/F16.pcx",
       "grafika/arial_16.pcx", "grafika/arialbd_14.pcx", "grafika/F20.pcx",    "muz/s1.wav",
       "muz/s2.wav",         "muz/s3.wav",           "muz/s4.wav",             "muz/s5.wav",
-      "muz/s6.wav",         "muz/s7.wav",           "muz/muzyczka.ogg",
+      "muz/s6.wav",         "muz/s7.wav",           "muz/muzyczka.ogg",   "grafika/ele_znaki.png",
   };
   return files;
 }

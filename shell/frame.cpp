@@ -138,6 +138,7 @@ void reset_board() {
 
 frame_end play_frame() {
   poll_input();
+  if (use_tile_marks()) at_rest = false; // the tiles were repainted with the other set
   if (at_rest && view_of_frame() == view_at_rest && drawn_only_by_frames()) {
     // The frame would compose the same picture again, and nothing on the board moves by itself:
     // it rests until the player does something.

@@ -57,15 +57,44 @@ constexpr later_file later_files[] = {
 constexpr int later_file_count = sizeof later_files / sizeof later_files[0];
 int later_files_opened = 0;
 
+// The shared bitmaps that start-up makes empty, in the order it makes them.
+struct made_bitmap {
+  const char *name;
+  BITMAP **bitmap;
+  int width, height;
+};
+constexpr made_bitmap made_bitmaps[] = {
+    {"board_snapshot", &board_snapshot, scene_width, scene_height},
+    {"panel_buffer", &panel_buffer, scene_width, scene_height},
+    {"photo_buffer", &photo_buffer, scene_width, scene_height},
+    {"tile_scratch", &tile_scratch, tile_size, tile_size},
+    {"clean_scene", &clean_scene, scene_width, scene_height},
+    {"photo_thumb", &photo_thumb, 280, 210},
+};
+const char *unmade_bitmap = nullptr; // the one the last start could not make; null when all were made
+
+// Makes the shared bitmaps. When one cannot be made (the memory has run out) it says which on
+// stderr, stops there and names it: every drawing after would write through a null bitmap.
+const char *make_shared_bitmaps() {
+  for (const made_bitmap &b : made_bitmaps) {
+    *b.bitmap = create_bitmap(b.width, b.height);
+    if (!*b.bitmap) {
+      std::fprintf(stderr,
+                   "quadrille: out of memory: cannot make the picture %s (%dx%d).\n"
+                   "Close some other programs and start the game again.\n",
+                   b.name, b.width, b.height);
+      return b.name;
+    }
+  }
+  return nullptr;
+}
+
 } // namespace
 
+// A shared bitmap that cannot be made has been named on stderr already; the result names it alone.
 std::vector<std::string> load_title_resources() {
-  board_snapshot = create_bitmap(scene_width, scene_height);
-  panel_buffer = create_bitmap(scene_width, scene_height);
-  photo_buffer = create_bitmap(scene_width, scene_height);
-  tile_scratch = create_bitmap(tile_size, tile_size);
-  clean_scene = create_bitmap(scene_width, scene_height);
-  photo_thumb = create_bitmap(280, 210);
+  unmade_bitmap = make_shared_bitmaps();
+  if (unmade_bitmap) return {unmade_bitmap};
   register_png_file_type();
   jpgalleg_init();
   std::vector<std::string> failed;
@@ -145,6 +174,11 @@ bool start_up(const window_options &options) {
   tick_count.start();
 
   const std::vector<std::string> unreadable = load_title_resources();
+  if (unmade_bitmap) { // said already: not a missing file
+    free_resources();
+    shut_down();
+    return false;
+  }
   if (!unreadable.empty()) {
     give_up_for(unreadable);
     return false;
@@ -168,6 +202,8 @@ void shut_down() {
 }
 
 void free_resources() {
+  release_tile_marks();
+  release_overlay();
   for (BITMAP **bitmap : {&sprite_sheet, &back_buffer, &board_snapshot, &panel_buffer, &photo_buffer, &clean_scene,
                           &tile_scratch, &photo_thumb}) {
     if (*bitmap) destroy_bitmap(*bitmap);

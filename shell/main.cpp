@@ -22,8 +22,10 @@ boards_end play_boards() {
     generate_next_tile();
     if (quit_requested()) return end_program;
     frame_end end;
+    use_keys(keys_board);
     do end = play_frame();
     while (end == frame_goes_on);
+    use_keys(keys_off);
     switch (end) {
     case frame_quit:
       return end_program;
@@ -55,9 +57,15 @@ int main(int argc, char **argv) {
   case options_play:
     break;
   }
+  const game_settings settings = read_settings(settings_file);
+  // The window's options of the command line win for this run; otherwise the window is as it was left.
+  if (options.scale == 0 && !options.fullscreen) options = settings.window;
+  apply_settings(settings);
   if (!start_up(options)) return 1;
+  note_window_at_start();
   choose_language();
   if (!later_files_whole()) return 1;
+  use_keys(keys_any);
   if (!quit_requested()) rules_page();
   while (!quit_requested()) {
     main_menu();
@@ -65,6 +73,7 @@ int main(int argc, char **argv) {
     build_stage_scene();
     if (play_boards() == end_program) break;
   }
+  remember_settings();
   exit_wipe();
   free_resources();
   shut_down();

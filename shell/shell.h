@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ extern int skip_slide_in;       // the next board preparation omits the split sl
 struct window_options {
   int scale = 0;
   bool fullscreen = false;
+  int width = 0, height = 0; // without a scale: the window's own size (0: none)
 };
 // What the command line asks: to play with these options, to be told the options, or nothing
 // sensible (then `complaint` says why). QUADRILLE_SCALE (`scale_setting`, may be null) gives the
@@ -126,6 +128,9 @@ const char *open_window(const window_options &options);
 // Closes the window and destroys `screen`.
 void close_window();
 bool window_open();
+// The window's mode as the player left it: fullscreen or not, and when not fullscreen its whole
+// scale, or its size where it is at none. Unchanged without a window.
+void window_mode(window_options &mode);
 // Answers the window's waiting events: the pointer and its buttons into the library's mouse_x,
 // mouse_y and mouse_b (in scene pixels; -1 on the bars round the picture), Esc into key[KEY_ESC]
 // and quit_asked, the close button into quit_asked, F11 and Alt+Enter, a new size. A quick click's
@@ -173,6 +178,90 @@ void hit_test();
 // Waits until every mouse button is up (the live state, not the snapshot), so that a held button
 // does not repeat a move; gives up when the player asks to quit.
 void wait_for_release();
+
+// ---- settings --------------------------------------------------------------------------------------
+
+// What the game remembers from one run to the next, in the text file `settings` of its folder.
+constexpr const char *settings_file = "settings";
+struct game_settings {
+  window_options window;
+  bool muted = false, marked_tiles = false;
+};
+// The settings a text gives: one `name = value` per line; a line it cannot read, an unknown name
+// or value, leaves that setting as it was.
+void read_settings_text(const std::string &text, game_settings &settings);
+std::string settings_text(const game_settings &settings);
+// The settings of the file (the defaults for whatever is missing, unreadable or damaged).
+game_settings read_settings(const char *path);
+// Writes the file whole or not at all (a temporary file renamed over it); false on failure.
+bool write_settings(const char *path, const game_settings &settings);
+// The settings the game starts with: the sound muted or not, plain or marked tiles (before the window opens).
+void apply_settings(const game_settings &settings);
+// Notes the window's mode as it opened: the mode kept at the end is the player's doing, not an option's.
+void note_window_at_start();
+// Writes the settings of this moment (window mode, mute, marked tiles) to the game's folder.
+void remember_settings();
+
+// ---- keyboard play -------------------------------------------------------------------------------
+
+// What a key means to the game, whatever key of the keyboard it was.
+enum game_key {
+  key_none,
+  key_left, key_right, key_up, key_down,
+  key_act,                               // Enter, Space: a left click where the cursor is
+  key_turn,                              // R, Tab: the right click on the board
+  key_restart, key_info, key_save,       // N, I (held), S: the side buttons
+  key_digit,                             // 1..8: key_digit + 0..7
+  key_other = key_digit + 8,             // any other key (it ends the rules page)
+  key_count
+};
+// How the keys of a screen reach its controls (rectangles, inclusive, in scene pixels).
+enum key_layout {
+  keys_off,     // none (transitions)
+  keys_any,     // any key is a click where the pointer is
+  keys_flags,   // Left and Right choose, Enter clicks
+  keys_menu,    // Up and Down choose, Enter clicks, digits choose and click at once
+  keys_list,    // Up and Down choose, Enter clicks
+  keys_button,  // one button: Enter clicks it
+  keys_board,   // a cursor on the board's fields, and the slots and side buttons by their keys
+};
+struct key_rectangle {
+  int left, top, right, bottom;
+};
+// The logical pointer a key moves and the buttons it holds: the library's mouse_x, mouse_y, mouse_b.
+struct logical_pointer {
+  int x, y, buttons;
+};
+// From now on keys reach these controls; the board's cursor starts on its centre field.
+void use_keys(key_layout how, std::initializer_list<key_rectangle> controls = {});
+key_layout keys_in_use();
+// A key goes down: the pointer moves onto the control it chooses and the key holds a button there.
+// False when the key means nothing here (the pointer is then as it was).
+bool press_key(game_key k, logical_pointer &pointer);
+// The key comes up: it lets go of its button. False when it held none.
+bool release_key(game_key k, logical_pointer &pointer);
+bool key_holds_button(game_key k);
+// The frame round the control a key would act on; false while the player is not using keys.
+bool keyboard_cursor(key_rectangle &where);
+// The mouse moved: the keyboard's cursor hides until the next key.
+void hide_keyboard_cursor();
+
+// ---- the presentation overlay ---------------------------------------------------------------------
+
+// What the window lays over the scene: drawn here, never into the scene's bitmaps. The layer is
+// 24-bit, 800x600, the mask colour where the scene shows through; overlay_areas bound what it holds.
+extern BITMAP *overlay_layer;
+extern std::vector<key_rectangle> overlay_areas;
+// Draws the layer anew: the keyboard's cursor, the key help, the notice; the window is told what changed.
+void refresh_overlay();
+// A notice over the top of the picture (none when empty), until the next one.
+void show_notice(const std::string &text);
+// The keys at a glance, over the middle of the picture, in the game's language.
+void show_key_help(bool shown);
+bool key_help_shown();
+void release_overlay();
+// The overlay changed inside r: the window shows it there (window.cpp).
+void overlay_changed(const key_rectangle &r);
 
 // ---- the frame of play ---------------------------------------------------------------------------
 
@@ -224,10 +313,20 @@ enum sound_event {
 bool make_a_sample_chunk();
 // Starts one more copy of the event's sample on a free mixer channel, at the event's volume and
 // frequency, looping until stopped if the event loops; nothing if the sample could not be loaded,
-// without an audio device, or while every channel sounds.
+// without an audio device, or while every channel sounds. While muted it only counts the event.
 void play_sound(sound_event event);
 // How often each event has been played since start-up, sound card or not (tests listen here).
 extern int sounds_played[sound_split_slide + 1];
+// A sample as it was started: its number 1..7, volume 0..255, pan 0..255 (127 the middle) and
+// frequency in thousandths of the recorded speed.
+struct sample_call {
+  int sample, volume, pan, frequency;
+  bool operator==(const sample_call &other) const {
+    return sample == other.sample && volume == other.volume && pan == other.pan && frequency == other.frequency;
+  }
+};
+// Every sample started (none while muted), in order, sound card or not; tests clear it and listen here.
+extern std::vector<sample_call> sample_calls;
 // Stops every playing copy of the event's sample, at whatever frequency.
 void stop_sound(sound_event event);
 // The level-complete music: fades in from silence to half volume over 1.5 s, going on from where
@@ -241,6 +340,11 @@ extern std::vector<std::string> music_calls;
 // The music stream is playing (not stopped, not finished), and how far into the piece it is.
 bool music_playing();
 double music_position();
+
+// The player has silenced the game: no sample starts and the music goes on without a sound. Every
+// wait keeps its length.
+bool sound_muted();
+void set_muted(bool on);
 
 // ---- asset files ---------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -27,7 +28,8 @@ struct sound_row {
 };
 
 // Indexed by sound_event. Volume 0..255; frequency in thousandths of the recorded speed. Every
-// sound is centred, as the mixer places a channel that nothing pans.
+// sound is centred (pan 127), where the mixer places a channel that nothing pans.
+constexpr int centre_pan = 127;
 constexpr sound_row sound_table[] = {
     {1, 255, 1000, 0}, // sound_tile_placed
     {2, 135, 1200, 0}, // sound_placement_refused
@@ -67,6 +69,19 @@ std::shared_ptr<void> audio_device;
 std::shared_ptr<Mix_Music> music_stream;
 std::shared_ptr<std::vector<sample_chunk>> sample_chunks;
 double music_volume = 1.0; // the stream's volume, 0.0..1.0
+bool muted;                // the player silenced the game
+
+// With QUADRILLE_SOUND_LOG naming a file, every sample started is also written there, one line
+// each: for a player who hears nothing and wants to know why, and for the tests of the whole game.
+void log_sample(const sample_call &call) {
+  static std::FILE *log = [] {
+    const char *path = std::getenv("QUADRILLE_SOUND_LOG");
+    return path && *path ? std::fopen(path, "a") : nullptr;
+  }();
+  if (!log) return;
+  std::fprintf(log, "sample %d volume %d pan %d frequency %d\n", call.sample, call.volume, call.pan, call.frequency);
+  std::fflush(log);
+}
 
 // Runs a search for a sound card with stderr sent nowhere: without a card the audio libraries print
 // pages of their search there, which mean nothing to a player. The game is silent then anyway.
@@ -232,7 +247,7 @@ void set_music_volume(double volume) {
   char call[16];
   std::snprintf(call, sizeof call, "volume %.1f", music_volume);
   music_calls.push_back(call);
-  if (music_stream) Mix_VolumeMusic(static_cast<int>(std::lround(music_volume * MIX_MAX_VOLUME)));
+  if (music_stream && !muted) Mix_VolumeMusic(static_cast<int>(std::lround(music_volume * MIX_MAX_VOLUME)));
 }
 
 // Starts the stream, or resumes it where it was stopped.
@@ -254,10 +269,14 @@ void stop_music() {
 } // namespace
 
 int sounds_played[sound_split_slide + 1];
+std::vector<sample_call> sample_calls;
 
 void play_sound(sound_event event) {
   sounds_played[event]++;
+  if (muted) return;
   const sound_row &row = sound_table[event];
+  sample_calls.push_back({row.sample, row.volume, centre_pan, row.frequency});
+  log_sample(sample_calls.back());
   Mix_Chunk *chunk = chunk_for(row.sample, row.frequency);
   if (!sound_samples[row.sample] || !chunk) return;
   const int channel = Mix_GroupAvailable(-1); // stays free: the audio thread only frees channels
@@ -294,3 +313,15 @@ bool music_playing() {
 }
 
 double music_position() { return music_stream ? Mix_GetMusicPosition(music_stream.get()) : 0.0; }
+
+// ---- mute ------------------------------------------------------------------------------------------
+
+bool sound_muted() { return muted; }
+
+void set_muted(bool on) {
+  muted = on;
+  if (!audio_device) return;
+  // Silence, not stopping: the music goes on under it and every wait keeps its length.
+  Mix_MasterVolume(on ? 0 : MIX_MAX_VOLUME);
+  Mix_VolumeMusic(on ? 0 : static_cast<int>(std::lround(music_volume * MIX_MAX_VOLUME)));
+}

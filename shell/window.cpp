@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "puzzle/puzzle.h"
 #include "shell/shell.h"
 
 namespace {
@@ -43,6 +44,9 @@ struct picture_place {
 std::vector<int> blend_column, blend_column_weight, blend_row, blend_row_weight;
 
 Uint32 last_press_at;
+int windowed_w, windowed_h; // the window's size when not fullscreen
+// The overlay's mask colour (magenta) as its bytes lie in a row, whichever way round they go.
+constexpr unsigned char overlay_mask[pixel_bytes] = {255, 0, 255};
 SDL_Surface *laid_out_on; // the window's surface when the picture was last placed on it
 int laid_out_w, laid_out_h;
 int laid_out_window_w = 1, laid_out_window_h = 1; // the window's size then, in its own units
@@ -85,18 +89,49 @@ const unsigned char *scene_pixel(int x, int y) {
   return reinterpret_cast<const unsigned char *>(screen->line[y]) + x * pixel_bytes;
 }
 
+// The overlay's pixel at (x, y) when it covers the scene there, else null.
+const unsigned char *overlay_pixel(int x, int y) {
+  for (const key_rectangle &r : overlay_areas) {
+    if (x < r.left || x > r.right || y < r.top || y > r.bottom) continue;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(overlay_layer->line[y]) + x * pixel_bytes;
+    if (std::memcmp(p, overlay_mask, pixel_bytes) != 0) return p;
+  }
+  return nullptr;
+}
+
+// What the window shows at (x, y): the overlay where it lies over the scene, else the scene.
+const unsigned char *shown_pixel(int x, int y) {
+  if (!overlay_areas.empty())
+    if (const unsigned char *p = overlay_pixel(x, y)) return p;
+  return scene_pixel(x, y);
+}
+
+// A run of `count` shown pixels from (x, y): the screen's own row, or where the overlay lies over
+// it, the row with the overlay laid on it in `spare`.
+const unsigned char *shown_run(int x, int y, int count, std::vector<unsigned char> &spare) {
+  const bool covered = std::any_of(overlay_areas.begin(), overlay_areas.end(), [&](const key_rectangle &r) {
+    return y >= r.top && y <= r.bottom && x <= r.right && x + count > r.left;
+  });
+  if (!covered) return scene_pixel(x, y);
+  spare.resize(static_cast<size_t>(count) * pixel_bytes);
+  for (int k = 0; k < count; k++) std::memcpy(&spare[k * pixel_bytes], shown_pixel(x + k, y), pixel_bytes);
+  return spare.data();
+}
+
 // A rectangle of the scene at a whole scale: each pixel a block of scale x scale.
 SDL_Rect draw_whole(const SDL_Rect &r) {
   const int s = place.whole;
   const SDL_Rect out = {place.x + r.x * s, place.y + r.y * s, r.w * s, r.h * s};
   std::vector<Uint32> run(r.w);
+  std::vector<unsigned char> spare;
   for (int y = r.y; y < r.y + r.h; y++) {
     Uint32 *first = canvas_row(out.y + (y - r.y) * s) + out.x;
+    const unsigned char *shown = shown_run(r.x, y, r.w, spare);
     if (s == 1) {
-      pack_run(scene_pixel(r.x, y), first, r.w);
+      pack_run(shown, first, r.w);
       continue;
     }
-    pack_run(scene_pixel(r.x, y), run.data(), r.w);
+    pack_run(shown, run.data(), r.w);
     Uint32 *to = first;
     for (const Uint32 pixel : run)
       for (int k = 0; k < s; k++) *to++ = pixel;
@@ -119,8 +154,8 @@ SDL_Rect draw_smoothed(const SDL_Rect &r) {
     Uint32 *to = canvas_row(place.y + v) + place.x;
     for (int u = left; u < right; u++) {
       const int x0 = blend_column[u], x1 = std::min(x0 + 1, scene_width - 1), wx = blend_column_weight[u];
-      const unsigned char *a = scene_pixel(x0, y0), *b = scene_pixel(x1, y0), *c = scene_pixel(x0, y1),
-                          *d = scene_pixel(x1, y1);
+      const unsigned char *a = shown_pixel(x0, y0), *b = shown_pixel(x1, y0), *c = shown_pixel(x0, y1),
+                          *d = shown_pixel(x1, y1);
       unsigned char mixed[pixel_bytes];
       for (int k = 0; k < pixel_bytes; k++)
         mixed[k] = static_cast<unsigned char>(blend(blend(a[k], b[k], wx), blend(c[k], d[k], wx), wy));
@@ -341,9 +376,129 @@ int library_button(Uint8 button) {
   }
 }
 
+bool fullscreen() { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
 void toggle_fullscreen() {
-  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  remember_settings();
+}
+
+// ---- keys ------------------------------------------------------------------------------------------
+
+bool pointer_asked; // a screen wants the pointer: it shows whenever the keyboard's cursor does not
+
+// What a key of the keyboard means to the game's controls.
+game_key game_key_of(const SDL_Keysym &k) {
+  switch (k.sym) {
+  case SDLK_LEFT: case SDLK_KP_4: return key_left;
+  case SDLK_RIGHT: case SDLK_KP_6: return key_right;
+  case SDLK_UP: case SDLK_KP_8: return key_up;
+  case SDLK_DOWN: case SDLK_KP_2: return key_down;
+  case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return key_act;
+  case SDLK_r: case SDLK_TAB: return key_turn;
+  case SDLK_n: return key_restart;
+  case SDLK_i: return key_info;
+  case SDLK_s: return key_save;
+  default:
+    break;
+  }
+  if (k.sym >= SDLK_1 && k.sym <= SDLK_8) return static_cast<game_key>(key_digit + (k.sym - SDLK_1));
+  // Modifiers alone, and the keys the window answers itself, are nobody's click.
+  if ((k.sym >= SDLK_LCTRL && k.sym <= SDLK_RGUI) || k.sym == SDLK_CAPSLOCK || k.sym == SDLK_NUMLOCKCLEAR ||
+      k.sym == SDLK_MODE || (k.sym >= SDLK_F1 && k.sym <= SDLK_F12))
+    return key_none;
+  return key_other;
+}
+
+bool asks_for_key_help(const SDL_Keysym &k) {
+  return k.sym == SDLK_F1 || k.sym == SDLK_QUESTION || (k.sym == SDLK_SLASH && (k.mod & KMOD_SHIFT));
+}
+
+constexpr Uint32 notice_ms = 2000;
+Uint32 notice_ends_at;
+bool notice_up;
+
+void give_notice(const char *polish, const char *english) {
+  show_notice(language == 2 ? english : polish);
+  notice_up = true;
+  notice_ends_at = SDL_GetTicks() + notice_ms;
+}
+
+void take_notice_down() {
+  if (notice_up && SDL_TICKS_PASSED(SDL_GetTicks(), notice_ends_at)) {
+    notice_up = false;
+    show_notice("");
+  }
+}
+
+void set_title() {
+  SDL_SetWindowTitle(window, !sound_muted() ? "quadrille"
+                             : language == 2 ? "quadrille (muted)"
+                                             : "quadrille (wyciszona)");
+}
+
+void toggle_mute() {
+  set_muted(!sound_muted());
+  set_title();
+  if (sound_muted()) give_notice("Dźwięk wyłączony (M)", "Sound off (M)");
+  else give_notice("Dźwięk włączony (M)", "Sound on (M)");
+  remember_settings();
+}
+
+void toggle_tile_marks() {
+  marked_tiles = !marked_tiles;
+  if (marked_tiles) give_notice("Płytki ze znakami (C)", "Tiles with marks (C)");
+  else give_notice("Płytki bez znaków (C)", "Plain tiles (C)");
+  remember_settings();
+}
+
+// The live pointer as a key moves it.
+void move_pointer(bool (*act)(game_key, logical_pointer &), game_key k) {
+  logical_pointer p = {mouse_x, mouse_y, mouse_b};
+  const int buttons_before = mouse_b;
+  if (!act(k, p)) return;
+  mouse_x = p.x, mouse_y = p.y, mouse_b = p.buttons;
+  if (mouse_b & ~buttons_before) last_press_at = SDL_GetTicks();
+}
+
+void answer_key(const SDL_KeyboardEvent &e) {
+  const SDL_Keysym &k = e.keysym;
+  if (e.type == SDL_KEYUP) {
+    move_pointer(release_key, game_key_of(k));
+    return;
+  }
+  if (k.sym == SDLK_ESCAPE) return;
+  if (!e.repeat && (k.sym == SDLK_F11 || ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)))) {
+    toggle_fullscreen();
+    return;
+  }
+  const game_key g = game_key_of(k);
+  if (key_help_shown()) { // the next key closes the help, and only that
+    if (g != key_none || asks_for_key_help(k)) show_key_help(false);
+    return;
+  }
+  if (e.repeat && g != key_left && g != key_right && g != key_up && g != key_down) return;
+  if (asks_for_key_help(k)) {
+    show_key_help(true);
+  } else if (k.sym == SDLK_m) {
+    toggle_mute();
+  } else if (k.sym == SDLK_c) {
+    toggle_tile_marks();
+  } else {
+    move_pointer(press_key, g);
+    key_rectangle cursor;
+    if (keyboard_cursor(cursor)) SDL_ShowCursor(SDL_DISABLE);
+  }
+  refresh_overlay();
+}
+
+// The mouse moved: its own pointer is back, the keyboard's cursor goes.
+void mouse_moved() {
+  key_rectangle cursor;
+  if (!keyboard_cursor(cursor)) return;
+  hide_keyboard_cursor();
+  refresh_overlay();
+  if (pointer_asked) SDL_ShowCursor(SDL_ENABLE);
 }
 
 void answer(const SDL_Event &e) {
@@ -353,7 +508,10 @@ void answer(const SDL_Event &e) {
     break;
   case SDL_WINDOWEVENT:
     if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_asked = true;
-    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) lay_out_window();
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      if (!fullscreen()) SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+      lay_out_window();
+    }
     if (e.window.event == SDL_WINDOWEVENT_EXPOSED && canvas) {
       SDL_Rect all = {0, 0, canvas->w, canvas->h};
       send(&all, 1);
@@ -364,18 +522,17 @@ void answer(const SDL_Event &e) {
       key[KEY_ESC] = 1;
       quit_asked = true;
     }
-    if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                          ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                           (e.key.keysym.mod & KMOD_ALT))))
-      toggle_fullscreen();
+    answer_key(e.key);
     break;
   case SDL_KEYUP:
     if (e.key.keysym.sym == SDLK_ESCAPE) key[KEY_ESC] = 0;
+    answer_key(e.key);
     break;
   case SDL_MOUSEMOTION: {
     int x, y;
     pointer_to_scene(e.motion.x, e.motion.y, &x, &y);
     mouse_x = x, mouse_y = y;
+    mouse_moved();
     break;
   }
   case SDL_MOUSEBUTTONDOWN:
@@ -383,7 +540,12 @@ void answer(const SDL_Event &e) {
     int x, y;
     pointer_to_scene(e.button.x, e.button.y, &x, &y);
     mouse_x = x, mouse_y = y;
+    mouse_moved();
     if (e.type == SDL_MOUSEBUTTONDOWN) {
+      if (key_help_shown()) { // the click closes the help, and only that
+        show_key_help(false);
+        break;
+      }
       if (x < 0) break; // a press in the bars round the picture presses nothing
       mouse_b = mouse_b | library_button(e.button.button);
       last_press_at = SDL_GetTicks();
@@ -399,8 +561,9 @@ void answer(const SDL_Event &e) {
 
 // A release so soon after the press that the game may not have looked yet: it waits its turn.
 bool release_too_soon(const SDL_Event &e) {
-  return e.type == SDL_MOUSEBUTTONUP && (mouse_b & library_button(e.button.button)) &&
-         SDL_GetTicks() - last_press_at < static_cast<Uint32>(shortest_press_ms);
+  const bool release = (e.type == SDL_MOUSEBUTTONUP && (mouse_b & library_button(e.button.button))) ||
+                       (e.type == SDL_KEYUP && key_holds_button(game_key_of(e.key.keysym)));
+  return release && SDL_GetTicks() - last_press_at < static_cast<Uint32>(shortest_press_ms);
 }
 
 // Answers the events already fetched, up to a release that must wait (then release_waiting is
@@ -499,10 +662,17 @@ const char *open_window(const window_options &options) {
   clear_to_color(screen, makecol(0, 0, 0));
 
   const int scale = options.scale > 0 ? options.scale : fitting_scale();
+  windowed_w = scene_width * scale, windowed_h = scene_height * scale;
+  if (options.scale == 0 && options.width > 0 && options.height > 0) {
+    // A size of its own, as the player left it, within the display.
+    SDL_Rect usable;
+    const bool bounded = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    windowed_w = bounded ? std::min(options.width, usable.w) : options.width;
+    windowed_h = bounded ? std::min(options.height, usable.h) : options.height;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow("quadrille", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scene_width * scale,
-                            scene_height * scale, flags);
+  window = SDL_CreateWindow("quadrille", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w, windowed_h, flags);
   if (!window) {
     const char *why = SDL_GetError();
     close_window();
@@ -519,6 +689,7 @@ const char *open_window(const window_options &options) {
     renderer = SDL_CreateRenderer(window, -1, 0);
   }
   SDL_ShowCursor(SDL_DISABLE); // until the first screen asks for the pointer
+  set_title();
   SDL_ShowWindow(window);
   lay_out_window();
   if (!canvas) {
@@ -551,15 +722,26 @@ void close_window() {
 }
 
 void show_pointer() {
-  if (window) SDL_ShowCursor(SDL_ENABLE);
+  pointer_asked = true;
+  key_rectangle cursor;
+  if (window && !keyboard_cursor(cursor)) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void overlay_changed(const key_rectangle &r) {
+  if (window) note_drawing(screen, r.top, r.bottom, {r.left, r.right + 1});
 }
 
 void answer_events() {
-  if (window && SDL_GetTicks() - last_fetch_at >= fetch_interval_ms) fetch_and_answer_events();
+  if (!window) return;
+  if (SDL_GetTicks() - last_fetch_at >= fetch_interval_ms) fetch_and_answer_events();
+  take_notice_down();
 }
 
 bool await_events(int ms) {
   if (!window) return false;
+  take_notice_down();
+  // A notice goes down on time, however long the game would rest.
+  if (notice_up) ms = std::min(ms, static_cast<int>(notice_ends_at - SDL_GetTicks()) + 1);
   // The drawing goes out first, in the time of the wait; an update not due yet ends the wait early.
   const Uint32 began = SDL_GetTicks();
   if (deliver_drawing()) ms = std::min(ms, static_cast<int>(next_render_due - began));
@@ -589,5 +771,16 @@ bool await_events(int ms) {
 }
 
 bool window_open() { return window != nullptr; }
+
+void window_mode(window_options &mode) {
+  if (!window) return;
+  mode.fullscreen = fullscreen();
+  if (!mode.fullscreen) SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+  mode.scale = mode.width = mode.height = 0;
+  if (windowed_w % scene_width == 0 && windowed_w / scene_width * scene_height == windowed_h)
+    mode.scale = windowed_w / scene_width;
+  else
+    mode.width = windowed_w, mode.height = windowed_h;
+}
 
 unsigned long screen_drawings() { return screen_drawing_calls; }

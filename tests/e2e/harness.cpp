@@ -115,7 +115,8 @@ void game_run::start_program(const std::string &program, const std::string &work
 bool game_run::find_window(double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < until) {
-    std::string out = run("xdotool search --name '^quadrille$' 2>/dev/null");
+    // The title, and what it says of the game (muted) in brackets after it.
+    std::string out = run("xdotool search --name '^quadrille( \\(.*\\))?$' 2>/dev/null");
     std::istringstream lines(out);
     std::string id;
     if (std::getline(lines, id) && !id.empty()) {

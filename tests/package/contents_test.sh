@@ -20,7 +20,7 @@ expected_paths() {
     ./usr/share/icons/ ./usr/share/icons/hicolor/ \
     ./usr/share/man/ ./usr/share/man/man6/ ./usr/share/man/man6/quadrille.6.gz \
     ./usr/share/metainfo/ "./usr/share/metainfo/$app.metainfo.xml"
-  for name in ele.png pl2.png r0.jpg r1.jpg r2.jpg r3.jpg r4.jpg F16.pcx arial_16.pcx arialbd_14.pcx F20.pcx \
+  for name in ele.png ele_znaki.png pl2.png r0.jpg r1.jpg r2.jpg r3.jpg r4.jpg F16.pcx arial_16.pcx arialbd_14.pcx F20.pcx \
     ikona.png; do
     echo "./usr/share/games/quadrille/grafika/$name"
   done

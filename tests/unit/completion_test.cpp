@@ -1,5 +1,6 @@
-// A finished stage: the banner, its button and the curtain; after the third stage the level's
-// caption, its button and the music; after the hard level the closing gallery.
+// A finished stage: the banner, its English caption, its button and the curtain; after the third
+// stage the level's caption, its button and the music; after the hard level the closing gallery.
+// The level and gallery buttons to the edges of their rectangles.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -151,6 +152,49 @@ TEST(stage_curtain, closes_the_board_from_both_edges_and_leaves_five_rows_in_the
   for (int y = 303; y <= 305; y++) EXPECT_EQ(getpixel(back_buffer, 300, y), rgb(200, 10, 10)) << y;
 }
 
+// The level and the gallery button, a pointer on each edge of their rectangles and just beyond:
+// inside the enter rectangle a left click lights the button and is taken; a lit button stays lit
+// inside the leave rectangle, a pixel larger all round.
+TEST(hover_button, level_and_gallery_buttons_end_at_the_edges_of_their_rectangles) {
+  struct button_case {
+    const char *name;
+    const hover_button *button;
+    button_rectangle enter, leave;
+  };
+  const button_case buttons[] = {
+      {"level", &level_button, {351, 501, 449, 525}, {350, 500, 450, 526}},
+      {"gallery", &gallery_button, {351, 501, 448, 529}, {350, 500, 449, 530}},
+  };
+  prepare_test_board(1, 3, 1);
+  draw_level_button();
+  for (const button_case &b : buttons)
+    for (bool leaving : {false, true}) {
+      const button_rectangle &r = leaving ? b.leave : b.enter;
+      const int mid_x = (r.left + r.right) / 2, mid_y = (r.top + r.bottom) / 2;
+      const struct {
+        const char *edge;
+        int x, y;
+        bool inside;
+      } points[] = {
+          {"left", r.left, mid_y, true},     {"left", r.left - 1, mid_y, false},
+          {"right", r.right, mid_y, true},   {"right", r.right + 1, mid_y, false},
+          {"top", mid_x, r.top, true},       {"top", mid_x, r.top - 1, false},
+          {"bottom", mid_x, r.bottom, true}, {"bottom", mid_x, r.bottom + 1, false},
+      };
+      for (const auto &p : points) {
+        int hover = leaving ? 1 : 0;
+        put_mouse(p.x, p.y, leaving ? 0 : left_click);
+        const bool clicked = hover_button_pass(*b.button, hover);
+        const std::string where = std::string(b.name) + (leaving ? " leave " : " enter ") + p.edge + " at " +
+                                  std::to_string(p.x) + "," + std::to_string(p.y);
+        EXPECT_EQ(hover, p.inside ? 1 : 0) << where;
+        EXPECT_EQ(clicked, !leaving && p.inside) << where;
+      }
+    }
+  fill_button(false);
+  put_mouse(0, 0, 0);
+}
+
 // ---- the level part's pieces -------------------------------------------------------------------
 
 TEST(level_caption, reads_as_the_table_gives_it_in_each_language) {
@@ -271,6 +315,43 @@ TEST(completion, goes_on_by_stage_and_level_and_after_the_hard_level_to_the_gall
     bitmap_ptr next_photo = load_picture(("grafika/r" + std::to_string(r.next_level) + ".jpg").c_str());
     EXPECT_TRUE(same_pixels(photo_buffer, next_photo.get(), 0, 0, scene_width, scene_height));
   }
+}
+
+// In English the banner's caption is the English cell of the sheet, laid masked over the Polish
+// caption on the sheet itself by the first completed stage; in Polish the sheet stays as stored.
+TEST(stage_banner, carries_the_english_caption_after_a_stage_completed_in_english) {
+  const bitmap_ptr stored = load_picture("grafika/ele.png"); // the Polish caption in place
+  ASSERT_TRUE(stored);
+  const int mask = rgb(255, 0, 255);
+  constexpr int caption_x = 500, caption_y = 280, english_y = 455, caption_w = 333, caption_h = 72;
+  for (int l = 1; l <= 2; l++) {
+    blit(stored.get(), sprite_sheet, 0, 0, 0, 0, stored->w, stored->h);
+    place_last_tile(fill_all_but_one(1, 1, l));
+    {
+      test_clock clock;
+      clicker player;
+      complete_stage();
+    }
+    ASSERT_EQ(stage, 2);
+    int english_pixels = 0;
+    for (int y = 0; y < caption_h; y++)
+      for (int x = 0; x < caption_w; x++) {
+        const int polish = getpixel(stored.get(), caption_x + x, caption_y + y);
+        const int english = getpixel(stored.get(), caption_x + x, english_y + y);
+        const int expected = l == 2 && english != mask ? english : polish;
+        ASSERT_EQ(getpixel(sprite_sheet, caption_x + x, caption_y + y), expected)
+            << "language " << l << " at " << x << "," << y;
+        english_pixels += expected != polish;
+      }
+    if (l == 2) {
+      EXPECT_GT(english_pixels, 500) << "the English caption is hardly unlike the Polish one";
+    }
+    // Nothing else on the sheet changes.
+    EXPECT_TRUE(same_pixels(sprite_sheet, stored.get(), 0, 0, stored->w, caption_y));
+    EXPECT_TRUE(same_pixels(sprite_sheet, stored.get(), 0, caption_y + caption_h, stored->w,
+                            stored->h - caption_y - caption_h));
+  }
+  blit(stored.get(), sprite_sheet, 0, 0, 0, 0, stored->w, stored->h);
 }
 
 // ---- the closing gallery ------------------------------------------------------------------------

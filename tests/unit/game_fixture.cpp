@@ -86,3 +86,23 @@ test_clock::~test_clock() {
   done = true;
   ticking.join();
 }
+
+namespace {
+
+screen_listener::heard_call listening;
+
+void hear_screen(BITMAP *, int first_row, int last_row, column_span columns) {
+  if (listening) listening(first_row, last_row, columns);
+}
+
+} // namespace
+
+screen_listener::screen_listener(heard_call heard) {
+  listening = std::move(heard);
+  EXPECT_TRUE(watch_rows(screen, hear_screen)) << "too many bitmaps watched to listen to the screen";
+}
+
+screen_listener::~screen_listener() {
+  watch_rows(screen, nullptr);
+  listening = nullptr;
+}

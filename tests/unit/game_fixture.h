@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "puzzle/puzzle.h"
@@ -60,3 +62,18 @@ private:
   std::atomic<int> given{0};
   std::thread ticking;
 };
+
+// Runs `heard` after every drawing call that writes the screen, with the rows and the columns it
+// wrote, while it lives: a test steps in at a chosen moment of a screen that runs unpaced.
+class screen_listener {
+public:
+  using heard_call = std::function<void(int first_row, int last_row, column_span columns)>;
+  explicit screen_listener(heard_call heard);
+  ~screen_listener();
+};
+
+// How a failed comparison prints a started sample.
+inline void PrintTo(const sample_call &c, std::ostream *os) {
+  *os << "{sample " << c.sample << ", volume " << c.volume << ", pan " << c.pan << ", frequency " << c.frequency
+      << "}";
+}

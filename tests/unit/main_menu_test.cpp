@@ -1,5 +1,6 @@
 // The main menu: the frames in which the bars start, sound and stop, the finished column of bars
-// in each language, which points and buttons choose a bar, and the curtain only over a level.
+// in each language, which points and buttons choose a bar, the curtain only over a level, its
+// picture at chosen steps and a wish to quit that cuts it short, and the samples of it all.
 #include <vector>
 
 #include "tests/unit/game_fixture.h"
@@ -13,8 +14,13 @@ protected:
     poll_input();
     language = 1;
     stage = 1;
+    quit_asked = false;
   }
 };
+
+// The samples of the menu: sample, volume, pan, frequency.
+const sample_call curtain_starts{4, 165, 127, 300}, curtain_passes{6, 165, 127, 1000},
+    bar_arrives{3, 155, 127, 1500}, choice_made{1, 111, 127, 1000};
 
 TEST_F(main_menu_test, bars_start_sound_and_stop_in_their_frames) {
   for (int k = 1; k <= menu_bars; k++) bar_position[k] = bar_stopped[k] = 0;
@@ -122,6 +128,88 @@ TEST_F(main_menu_test, the_curtain_closes_only_over_a_level_left_behind) {
     EXPECT_EQ(sounds_played[sound_curtain_starts] - starts, curtains) << from_stage;
     EXPECT_EQ(sounds_played[sound_curtain_passes] - passes, curtains) << from_stage;
   }
+}
+
+TEST_F(main_menu_test, curtain_bars_and_choice_play_their_samples_in_order) {
+  stage = 2;
+  put_mouse(400, 220, left_click); // bar 1, chosen at the first pass
+  sample_calls.clear();
+  main_menu();
+  EXPECT_EQ(level, 1);
+  const std::vector<sample_call> expected = {curtain_starts, curtain_passes, bar_arrives, bar_arrives,
+                                             bar_arrives,    bar_arrives,    bar_arrives, choice_made};
+  EXPECT_EQ(sample_calls, expected);
+}
+
+// The screen as the curtain left it after step w (the copy of the right half ends the step), and
+// how many samples had started by then.
+struct curtain_moment {
+  int w;
+  bitmap_ptr shot{nullptr, destroy_bitmap};
+  size_t samples = 0;
+};
+
+// Enters the menu over a level left behind, with the screen painted `old`; `quit_after` (0 for
+// never) asks to quit once the curtain has drawn that step. Fills in the moments it passes.
+void run_curtain(int old, int quit_after, std::vector<curtain_moment> &moments) {
+  clear_to_color(screen, old);
+  stage = 2;
+  put_mouse(400, 220, left_click);
+  sample_calls.clear();
+  size_t next = 0;
+  screen_listener listener([&](int first_row, int last_row, column_span columns) {
+    if (next == moments.size() && quit_after == 0) return;
+    const int w = scene_width - columns.left;
+    if (first_row != 0 || last_row != scene_height - 1 || columns.right != scene_width) return;
+    if (next < moments.size() && w == moments[next].w) {
+      moments[next].shot = copy_of(screen);
+      moments[next].samples = sample_calls.size();
+      next++;
+    }
+    if (w == quit_after) quit_asked = true;
+  });
+  main_menu();
+}
+
+// Columns first..last of a shot show columns from `from` on of the picture.
+bool columns_show(BITMAP *shot, int first, int last, BITMAP *picture, int from) {
+  return same_picture(shot, first, 0, picture, from, 0, last - first + 1, scene_height);
+}
+
+TEST_F(main_menu_test, the_curtain_brings_the_halves_of_the_title_in_from_the_edges) {
+  const bitmap_ptr title(load_bitmap("grafika/r0.jpg", nullptr), destroy_bitmap);
+  const int old = rgb(0, 0, 255);
+  bitmap_ptr old_screen = copy_of(screen);
+  clear_to_color(old_screen.get(), old);
+  std::vector<curtain_moment> moments(4);
+  moments[0].w = 200, moments[1].w = 370, moments[2].w = 371, moments[3].w = 399;
+  run_curtain(old, 0, moments);
+  for (const curtain_moment &m : moments) ASSERT_TRUE(m.shot) << "the curtain never drew step " << m.w;
+  // Halfway: the left half of the title's left half at the left edge, the right's at the right.
+  BITMAP *half = moments[0].shot.get();
+  EXPECT_TRUE(columns_show(half, 0, 199, title.get(), 200));
+  EXPECT_TRUE(columns_show(half, 200, 599, old_screen.get(), 200));
+  EXPECT_TRUE(columns_show(half, 600, 799, title.get(), 400));
+  // The last step: all but the title's outer columns, and the old screen's two middle ones.
+  BITMAP *last = moments[3].shot.get();
+  EXPECT_TRUE(columns_show(last, 0, 398, title.get(), 1));
+  EXPECT_TRUE(columns_show(last, 399, 400, old_screen.get(), 399));
+  EXPECT_TRUE(columns_show(last, 401, 799, title.get(), 400));
+  // The second sample follows step 370.
+  EXPECT_EQ(moments[1].samples, 1u);
+  EXPECT_EQ(moments[2].samples, 2u);
+  EXPECT_EQ(level, 1);
+}
+
+TEST_F(main_menu_test, a_wish_to_quit_during_the_curtain_ends_the_menu_there_in_silence) {
+  std::vector<curtain_moment> moments(1);
+  moments[0].w = 200;
+  run_curtain(rgb(0, 0, 255), 200, moments);
+  ASSERT_TRUE(moments[0].shot);
+  EXPECT_EQ(level, quit_choice);
+  EXPECT_TRUE(same_pixels(screen, moments[0].shot.get(), 0, 0, scene_width, scene_height))
+      << "the screen changed after the curtain stopped";
+  EXPECT_EQ(sample_calls, std::vector<sample_call>{curtain_starts});
 }
 
 } // namespace

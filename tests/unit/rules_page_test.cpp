@@ -1,6 +1,10 @@
 // The rules page: its lines in each language as the fonts print them on the mask colour, the rows
-// of the page each step of the scroll shows, and a held button ending the page at once.
+// of the page each step of the scroll shows, a held button ending the page at once, and its two
+// pauses, each ended by the clock or by a button.
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/unit/game_fixture.h"
 
@@ -98,6 +102,106 @@ TEST(rules_page, a_button_held_from_the_start_ends_it_after_the_first_step) {
     EXPECT_TRUE(same_pixels(screen, title.get(), 0, 0, scene_width, scene_height)) << buttons;
   }
   put_mouse(0, 0, 0);
+}
+
+// The page on a thread of its own, while the test plays the clock and the mouse and watches the
+// screen. At the end the page is asked to quit and given the ticks its last wait needs.
+class page_thread {
+public:
+  page_thread()
+      : page([this] {
+          rules_page();
+          done = true;
+        }) {}
+  ~page_thread() {
+    quit_asked = true;
+    while (!done) {
+      tick_count = 100;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    page.join();
+    quit_asked = false;
+    put_mouse(0, 0, 0);
+  }
+
+private:
+  std::atomic<bool> done{false};
+  std::thread page;
+};
+
+bool screen_shows(BITMAP *picture) {
+  for (int y = 0; y < scene_height; y++)
+    if (std::memcmp(screen->line[y], picture->line[y], scene_width * 3) != 0) return false;
+  return true;
+}
+
+// Gives the page one tick at a time until the screen shows `picture`; false if `most` do not.
+bool tick_until_shown(BITMAP *picture, int most) {
+  for (int given = 0; given < most; given++) {
+    if (screen_shows(picture)) return true;
+    tick_count++;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return screen_shows(picture);
+}
+
+// Puts the clock at `ticks` and sees it stay there: the page waits on it and has set it to 0 first.
+bool hold_clock_at(int ticks) {
+  for (int tries = 0; tries < 100; tries++) {
+    tick_count = ticks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (tick_count == ticks) return true;
+  }
+  return false;
+}
+
+// The page sets the clock to 0 again: the wait it was in has ended.
+bool clock_set_back_from(int ticks) {
+  for (int tries = 0; tries < 200 && tick_count >= ticks; tries++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return tick_count < ticks;
+}
+
+TEST(rules_page, pauses_at_its_two_steps_until_the_time_is_up_or_a_button_is_pressed) {
+  struct pause_case {
+    int step, ms;
+  };
+  const pause_case pauses[] = {{170, 10000}, {550, 30000}};
+  // The screen at each pause's step and at the step after it.
+  load_picture_into(&back_buffer, "grafika/r0.jpg");
+  blit(back_buffer, board_snapshot, 0, 0, 0, 0, scene_width, scene_height);
+  language = 2;
+  compose_rules_page();
+  std::vector<bitmap_ptr> at_step, after_step;
+  for (const pause_case &p : pauses) {
+    draw_rules_step(p.step);
+    at_step.push_back(copy_of(back_buffer));
+    draw_rules_step(p.step + 1);
+    after_step.push_back(copy_of(back_buffer));
+  }
+  for (bool by_button : {false, true}) {
+    SCOPED_TRACE(by_button ? "each pause ended by a button" : "each pause ended by the time");
+    load_picture_into(&back_buffer, "grafika/r0.jpg");
+    put_mouse(0, 0, 0);
+    page_thread page;
+    for (size_t n = 0; n < 2; n++) {
+      const pause_case &p = pauses[n];
+      ASSERT_TRUE(tick_until_shown(at_step[n].get(), 200000)) << "step " << p.step << " never stayed on the screen";
+      ASSERT_TRUE(hold_clock_at(p.ms - 1)) << "the page does not wait at step " << p.step;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      EXPECT_TRUE(screen_shows(at_step[n].get())) << "the page went on before " << p.ms << " ms at step " << p.step;
+      if (by_button) {
+        tick_count = p.ms / 2;
+        put_mouse(0, 0, 1);
+        EXPECT_TRUE(clock_set_back_from(p.ms / 2)) << "the button did not end the pause at step " << p.step;
+        put_mouse(0, 0, 0); // let go before the step's two ticks: the page goes on
+      } else {
+        tick_count = p.ms;
+      }
+      EXPECT_TRUE(tick_until_shown(after_step[n].get(), 2000)) << "the page did not go on from step " << p.step;
+    }
+  }
+  language = 1;
 }
 
 } // namespace
