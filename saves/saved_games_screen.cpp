@@ -1,6 +1,7 @@
 // The saved-games screen: a small dialog over the menu's photograph that says whether any save
 // exists and offers to erase them all. The erase takes effect when the player leaves by "menu".
 #include <cstdio>
+#include <string>
 
 #include "puzzle/puzzle.h"
 #include "saves/saves.h"
@@ -17,6 +18,7 @@ constexpr int bar_left = 190, bar_top = 240, bar_right = 610, bar_bottom = 265;
 constexpr int caption_x = 400;
 // Where the menu button prints its word.
 constexpr int menu_x = 577, menu_y = 338;
+constexpr int menu_left = 567, menu_top = 341, menu_right = 645, menu_bottom = 361; // the "menu" button's reach
 
 enum caption { no_saves, erase_offer, saves_deleted };
 const char *const captions[3][3] = {
@@ -46,15 +48,19 @@ void print_menu_word(int colour) {
   textprintf_ex(panel_buffer, font_arial16, menu_x, menu_y, colour, -1, "menu");
 }
 
+// A save counts when its text opens; a pending text is a save that the next start puts in place.
+bool save_text_opens(const std::string &path) {
+  std::FILE *text = std::fopen(path.c_str(), "r");
+  if (text) std::fclose(text);
+  return text != nullptr;
+}
+
 } // namespace
 
 void find_saves() {
   saves_present = 0;
   for (int slot = 1; slot <= 6; slot++)
-    if (std::FILE *text = std::fopen(slot_text_path(slot).c_str(), "r")) {
-      saves_present = 1;
-      std::fclose(text);
-    }
+    if (save_text_opens(slot_text_path(slot)) || save_text_opens(pending_text_path(slot))) saves_present = 1;
 }
 
 void lay_out_saved_games() {
@@ -87,7 +93,7 @@ bool saved_games_pass(bool &erase_pending) {
     erase_pending = true;
   }
   if (erase_pending) print_caption(photo_buffer, saves_deleted, notice_text());
-  if (pointer_in(567, 341, 645, 361)) hover_control = menu_hover;
+  if (pointer_in(menu_left, menu_top, menu_right, menu_bottom)) hover_control = menu_hover;
   bool leaving = false;
   if (hover_control == menu_hover) {
     print_menu_word(lit_text());
@@ -109,5 +115,7 @@ void saved_games_screen() {
   lay_out_saved_games();
   bool erase_pending = false;
   hover_control = 0; // a control of the screen left behind means nothing here
+  use_keys(keys_list, {{bar_left + 1, bar_top + 1, bar_right - 1, bar_bottom - 1}, {menu_left, menu_top, menu_right, menu_bottom}});
   while (!quit_requested() && !saved_games_pass(erase_pending)) rest_between_passes(10);
+  use_keys(keys_off);
 }

@@ -3,6 +3,7 @@
 // written whole under a pending name first, and the pending text is the sign that the pair is
 // complete, so a save cut short at any moment leaves the old game or the new one.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -19,16 +20,19 @@ namespace {
 
 // ---- files written whole -----------------------------------------------------------------------
 
-// Makes a rename in the folder of `path` last through a power cut.
-void sync_folder_of(const std::string &path) {
+// Makes the entries of the folder of `path` (a file made, renamed or removed there) last through
+// a power cut. A file system that cannot sync a folder (EINVAL) has nothing to make last.
+bool sync_folder_of(const std::string &path) {
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
   close(fd);
+  return synced;
 }
 
+// Flushes the contents of the file at `path` to disk, before a rename makes them count.
 bool sync_file(const std::string &path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -64,6 +68,12 @@ bool file_opens(const std::string &path) {
   std::FILE *file = std::fopen(path.c_str(), "rb");
   if (file) std::fclose(file);
   return file != nullptr;
+}
+
+// Whether a name is taken in its folder, readable or not.
+bool file_present(const std::string &path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0;
 }
 
 // ---- the picture -------------------------------------------------------------------------------
@@ -111,20 +121,30 @@ BITMAP *load_save_picture() {
 std::string slot_text(int slot, const char *ending) { return "d" + std::to_string(slot) + ending; }
 std::string slot_image(int slot, const char *ending) { return "grafika/g" + std::to_string(slot) + ending; }
 
-// Where a new save waits, whole, to be put in place: beside the slot's own files.
-std::string pending_text_path(int slot) { return slot_text(slot, ".new.txt"); }
+// Where a new save's picture waits, whole, to be put in place: beside the slot's own picture.
 std::string pending_image_path(int slot) { return slot_image(slot, ".new.bmp"); }
 
-// A pending text means the new save was written whole: its picture (unless already moved) and
-// then the text take the slot's names. A save cut short before that leaves the slot as it was.
-void finish_interrupted_save() {
+// A pending text means a new save was written whole: its picture (unless already moved) and then
+// the text take the slot's names, the picture's move made to last first. Without a pending text
+// the slot stays as it was. False while the pending text is still there (a rename failed): the
+// slot may then pair the new picture with the old text, and holds no save until a later attempt
+// finishes the move.
+bool finish_interrupted_save() {
   const std::string text = pending_text_path(save_slot()), image = pending_image_path(save_slot());
-  if (!file_opens(text)) return;
-  if (file_opens(image)) {
-    if (std::rename(image.c_str(), save_image_path.c_str()) != 0) return;
-    sync_folder_of(save_image_path);
-  }
-  if (std::rename(text.c_str(), save_text_path.c_str()) == 0) sync_folder_of(save_text_path);
+  if (!file_present(text)) return true;
+  if (file_present(image) &&
+      (std::rename(image.c_str(), save_image_path.c_str()) != 0 || !sync_folder_of(save_image_path)))
+    return false;
+  if (std::rename(text.c_str(), save_text_path.c_str()) != 0) return false;
+  sync_folder_of(save_text_path);
+  return true;
+}
+
+// Removes what a save cut short before its pending text was whole left behind: a picture, whole
+// or not, and a part of the text. Only once no pending text is left, for that makes them count.
+void remove_unfinished_save() {
+  std::remove(pending_image_path(save_slot()).c_str());
+  std::remove((pending_text_path(save_slot()) + ".part").c_str());
 }
 
 // ---- the text ----------------------------------------------------------------------------------
@@ -141,10 +161,34 @@ int *save_value(int i) {
   return &reserve_tiles[(i - 684) / 4 + 1][(i - 684) % 4 + 1];
 }
 
+constexpr int first_next_value = 680, first_reserve_value = 684;
+
+// Which element (1..4) of its tile value i is, for a quadrant code.
+int element_of(int i) { return i <= 4 * field_count ? (i - 1) % 4 + 1 : (i - first_next_value) % 4 + 1; }
+
+// A tile's codes as the game keeps them: -1 four times (nothing there), or one code of each side.
+// Board fields and the next tile are filed by side: element q has side q - 1. A parked tile keeps
+// the elements of the tile as it was turned in the active slot: its sides follow the turning order
+// from any side. The next tile and a reserve slot that the program has not filled since it started
+// hold four zeros.
+bool code_fits(int i, int code) {
+  const int q = element_of(i);
+  const int *tile = save_value(i) - q; // tile[1..q-1]: the elements just read
+  if (q > 1 && (tile[1] == no_tile) != (code == no_tile)) return false;
+  if (code == no_tile) return true;
+  const bool parked = i >= first_reserve_value;
+  if (q == 1) return parked || side_of(code) == 0;
+  // A zero as element 2 is no tile's: the four zeros of a record not filled yet.
+  if (i >= first_next_value && tile[1] == 0 && (q == 2 ? code : tile[2]) == 0) return code == 0;
+  return side_of(code) == (parked ? side_of(tile[1]) + q - 1 : q - 1) % 4;
+}
+
+// Whether value i may hold `value`: level and stage 1..3, remaining 1..169, and quadrant codes
+// that belong to their side of their tile.
 bool in_range(int i, long long value) {
   if (i == 679) return value >= 1 && value <= field_count;   // remaining
   if (i == 677 || i == 678) return value >= 1 && value <= 3; // level, stage
-  return value >= no_tile && value <= 15;                    // a quadrant code
+  return value >= no_tile && value <= 15 && code_fits(i, int(value));
 }
 
 // One whole number after any white space: an optional sign and at least one digit.
@@ -168,6 +212,8 @@ bool read_number(std::FILE *text, long long &value) {
 int save_slot() { return language == 2 ? level + 3 : level; }
 
 std::string slot_text_path(int slot) { return slot_text(slot, ".txt"); }
+
+std::string pending_text_path(int slot) { return slot_text(slot, ".new.txt"); }
 
 void set_save_paths() {
   save_text_path = slot_text_path(save_slot());
@@ -202,20 +248,25 @@ int read_save_values(std::FILE *text) {
   return save_value_count;
 }
 
+// The new save goes in whole or not at all: a picture flushed and entered in its folder, then the
+// pending text that commits the pair. An earlier save that cannot be finished is left alone.
 void save_game() {
   set_save_paths();
-  finish_interrupted_save();
-  const std::string image = pending_image_path(save_slot());
-  const bool whole = save_bitmap(image.c_str(), back_buffer, default_palette) == 0 && sync_file(image) &&
-                     save_picture_whole(image) && write_file_whole(pending_text_path(save_slot()), save_text());
-  if (whole) finish_interrupted_save();
-  else std::remove(image.c_str()); // the slot keeps its old save
+  if (finish_interrupted_save()) {
+    const std::string image = pending_image_path(save_slot());
+    const bool whole = save_bitmap(image.c_str(), back_buffer, default_palette) == 0 && sync_file(image) &&
+                       save_picture_whole(image) && sync_folder_of(image) &&
+                       write_file_whole(pending_text_path(save_slot()), save_text());
+    if (whole) finish_interrupted_save();
+    else std::remove(image.c_str()); // the slot keeps its old save
+  }
   write_file_whole("d.txt", "zapisano cosik");
 }
 
 void resume_game() {
   set_save_paths();
-  finish_interrupted_save();
+  if (!finish_interrupted_save()) return; // the slot may mix two saves: the fresh board stands
+  remove_unfinished_save();
   if (!file_opens(save_image_path)) return;
   std::FILE *text = std::fopen(save_text_path.c_str(), "r");
   if (!text) return;
@@ -241,16 +292,27 @@ void resume_game() {
 
 // ---- erasing -----------------------------------------------------------------------------------
 
-const char *const erase_list[13] = {"grafika/g1.bmp", "grafika/g2.bmp", "grafika/g3.bmp", "grafika/g4.bmp",
-                                    "grafika/g5.bmp", "grafika/g6.bmp", "d1.txt",         "d2.txt",
-                                    "d3.txt",         "d4.txt",         "d5.txt",         "d6.txt",
-                                    "d.txt"};
+const char *const erase_list[erase_count] = {
+    // pending texts, then pending pictures
+    "d1.new.txt", "d2.new.txt", "d3.new.txt", "d4.new.txt", "d5.new.txt", "d6.new.txt",
+    "grafika/g1.new.bmp", "grafika/g2.new.bmp", "grafika/g3.new.bmp",
+    "grafika/g4.new.bmp", "grafika/g5.new.bmp", "grafika/g6.new.bmp",
+    // the slots and the marker
+    "grafika/g1.bmp", "grafika/g2.bmp", "grafika/g3.bmp", "grafika/g4.bmp", "grafika/g5.bmp", "grafika/g6.bmp",
+    "d1.txt", "d2.txt", "d3.txt", "d4.txt", "d5.txt", "d6.txt", "d.txt",
+    // partial files of writes cut short
+    "d1.new.txt.part", "d2.new.txt.part", "d3.new.txt.part", "d4.new.txt.part", "d5.new.txt.part",
+    "d6.new.txt.part", "d.txt.part"};
 
+// Goes down the erase list; the pending saves' removal is made to last before the slots go, so that
+// neither a kill nor a power cut in between lets a pending save come back over an erased slot.
 void erase_saves() {
-  for (const char *path : erase_list) std::remove(path);
-  // A save cut short while being put in place would otherwise come back at the next start.
-  for (int slot = 1; slot <= 6; slot++) {
-    std::remove(pending_text_path(slot).c_str());
-    std::remove(pending_image_path(slot).c_str());
+  constexpr int pending_files = 12; // the first entries of the list
+  for (int i = 0; i < erase_count; i++) {
+    if (i == pending_files) {
+      sync_folder_of(erase_list[0]);                 // the texts' folder
+      sync_folder_of(erase_list[pending_files - 1]); // grafika/
+    }
+    std::remove(erase_list[i]);
   }
 }

@@ -1,18 +1,29 @@
 // In the real window: a board saved by the save button comes back when its level starts again in
 // the same language, as it was left; the other language starts its own fresh board; the saved
 // games dialog erases the saves once the player leaves it by "menu", and the next start is fresh.
+// A game killed while it saves comes back at the next start with a whole save, old or new.
 #include "tests/e2e/board_reading.h"
 #include "tests/e2e/harness.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr int polish = 1, english = 2, easy = 1;
 constexpr int middle_x = 50 + 39 * 6, middle_y = 50 + 39 * 6; // field 85
 constexpr int reserve_1_x = 582, reserve_1_y = 360;
+
+constexpr int save_x = 650, save_y = 546;
 
 constexpr area board_area{50, 50, 556, 556};
 // The start banner's box and the shadow under it, both drawn over the board until the first take.
@@ -156,6 +167,99 @@ TEST(saves, a_saved_board_resumes_in_its_language_only_until_the_saved_games_are
   ASSERT_NO_FATAL_FAILURE(restart(game));
   ASSERT_EQ(game.enter_level(polish, easy), "") << game.log();
   ASSERT_NO_FATAL_FAILURE(expect_fresh_board(game, "Polish after the erase"));
+  quit(game);
+}
+
+// Files made or renamed into place in the game's folder and its grafika/, as the system reports
+// them: the test waits on the moments of a save without polling the folder.
+class folder_watch {
+public:
+  explicit folder_watch(const std::string &folder) : fd(inotify_init1(IN_CLOEXEC)) {
+    inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    inotify_add_watch(fd, (folder + "/grafika").c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~folder_watch() { close(fd); }
+  folder_watch(const folder_watch &) = delete;
+  folder_watch &operator=(const folder_watch &) = delete;
+
+  // Waits up to `seconds` for a file called `name` to be made or renamed into place.
+  bool wait_for(const std::string &name, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      pollfd ready{fd, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, int(left.count())) <= 0) return false;
+      alignas(inotify_event) char events[4096];
+      const ssize_t got = read(fd, events, sizeof events);
+      for (ssize_t at = 0; at < got;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+        if (event->len > 0 && name == event->name) return true;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+  }
+
+private:
+  int fd;
+};
+
+// The Polish easy level, started on the saved board: the tile placed before the first save is on
+// the middle field; then the next tile is taken, so that the save button saves again.
+void resume_and_take(game_run &game, int run) {
+  ASSERT_NO_FATAL_FAILURE(restart(game));
+  ASSERT_EQ(game.enter_level(polish, easy), "") << game.log();
+  picture shot = shot_when(game, [](BITMAP *s) { return is_tile(read_tile(s, middle_x, middle_y)); });
+  ASSERT_TRUE(is_tile(read_tile(shot.get(), middle_x, middle_y))) << "start " << run << ": no save came back";
+  for (const char *name : {"d1.new.txt", "grafika/g1.new.bmp", "d1.new.txt.part"})
+    EXPECT_FALSE(exists(game, name)) << "start " << run << ": " << name << " outlived the start";
+  take_tile(game);
+}
+
+// The game is killed at a random moment of its save, from the making of the new picture on; the
+// first, whole save gives the span. Kills that land before the new save is committed leave its
+// pending files on disk: at least one must, or the kills never tested the commit.
+TEST(saves, a_game_killed_while_saving_comes_back_with_a_whole_save) {
+  game_run game;
+  ASSERT_NO_FATAL_FAILURE(restart(game));
+  ASSERT_EQ(game.enter_level(polish, easy), "") << game.log();
+  const quadrants placed = take_tile(game);
+  game.click(middle_x + 19, middle_y + 19);
+  picture shot = shot_when(game, [&](BITMAP *s) { return read_tile(s, middle_x, middle_y) == placed; });
+  ASSERT_EQ(read_tile(shot.get(), middle_x, middle_y), placed) << "the first tile did not go onto the middle field";
+  take_tile(game);
+  long span_us = 0;
+  {
+    folder_watch watch(game.folder);
+    std::thread press([&game] { game.click(save_x, save_y); });
+    const bool began = watch.wait_for("g1.new.bmp", 10);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ended = began && watch.wait_for("d1.txt", 10);
+    span_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    press.join();
+    ASSERT_TRUE(began && ended) << "the save button made no save";
+  }
+  quit(game);
+
+  constexpr int kills = 5;
+  std::mt19937 random(3);
+  int pending_left = 0;
+  for (int run = 1; run <= kills; run++) {
+    ASSERT_NO_FATAL_FAILURE(resume_and_take(game, run));
+    folder_watch watch(game.folder);
+    std::thread press([&game] { game.click(save_x, save_y); });
+    const bool began = watch.wait_for("g1.new.bmp", 10);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, span_us)(random)));
+    kill(game.pid, SIGKILL);
+    press.join();
+    game.wait_exit(10);
+    ASSERT_TRUE(began) << "run " << run << ": the save button made no save";
+    bool pending = false;
+    for (const char *name : {"d1.new.txt", "grafika/g1.new.bmp", "d1.new.txt.part"}) pending = pending || exists(game, name);
+    pending_left += pending;
+  }
+  std::printf("saves killed: %d of %d left pending files (a save takes %ld us)\n", pending_left, kills, span_us);
+  EXPECT_GT(pending_left, 0) << "no kill landed before the new save was committed";
+  ASSERT_NO_FATAL_FAILURE(resume_and_take(game, kills + 1));
   quit(game);
 }
 

@@ -52,6 +52,7 @@ TEST_F(quit_asked_for, ends_the_menu_with_the_choice_to_quit_even_during_the_cur
 }
 
 TEST_F(quit_asked_for, ends_the_saved_games_screen_and_then_the_menu) {
+  language = 1; // the screen prints its captions in the game's language
   put_mouse(400, 250, left_click); // on the erase bar: nothing may be erased on the way out
   write_bytes("d6.txt", "1");
   saved_games_screen();

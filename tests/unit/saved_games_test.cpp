@@ -70,6 +70,8 @@ TEST_F(saved_games, the_bar_says_whether_any_save_text_exists) {
       {{"d4.txt", "grafika/g4.bmp"}, 1, "Skasuj zapisane stany gry", normal()},
       {{"d1.txt"}, 2, "Erase the saved games", normal()},
       {{"grafika/g2.bmp", "d.txt"}, 1, "Nie ma zapisanych gier", notice()},
+      {{"d3.new.txt"}, 1, "Skasuj zapisane stany gry", normal()}, // written whole: the next start puts it in place
+      {{"d3.new.txt.part", "grafika/g3.new.bmp", "d.txt.part"}, 2, "There are no saved games", notice()},
   };
   for (const auto &r : rows) {
     for (const char *f : erase_list) std::remove(f);
@@ -85,8 +87,9 @@ TEST_F(saved_games, the_bar_says_whether_any_save_text_exists) {
 }
 
 TEST_F(saved_games, the_erase_waits_for_menu_and_removes_every_save) {
-  const std::vector<std::string> saves = {"d1.txt", "grafika/g1.bmp", "d5.txt", "grafika/g5.bmp",
-                                          "grafika/g3.bmp", "d.txt", "d2.new.txt", "grafika/g2.new.bmp"};
+  const std::vector<std::string> saves = {"d1.txt",     "grafika/g1.bmp",     "d5.txt",          "grafika/g5.bmp",
+                                          "grafika/g3.bmp", "d.txt",          "d2.new.txt",      "grafika/g2.new.bmp",
+                                          "d6.new.txt", "grafika/g4.new.bmp", "d4.new.txt.part", "d.txt.part"};
   touch(saves);
   language = 2;
   find_saves();

@@ -1,6 +1,6 @@
 // Saves under damage and interruption: thousands of damaged texts and pictures resume without a
-// fault and leave only values the game can draw; a save killed at any moment leaves the old game
-// or the new one, never a mix and never none.
+// fault and leave only values the game can draw; a save killed at any moment, in the window where
+// its pending files stand too, leaves the old game or the new one, never a mix and never none.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +26,10 @@ protected:
 void make_game() {
   prepare_test_board(1, 1, 1);
   const int tile[5] = {0, 1, 6, 11, 12};
-  for (int q = 1; q <= 4; q++) board_tiles[85][q] = tile[q], reserve_tiles[1][q] = tile[q];
+  for (int q = 1; q <= 4; q++) {
+    board_tiles[85][q] = tile[q], reserve_tiles[1][q] = tile[q];
+    for (int n = 2; n <= 8; n++) reserve_tiles[n][q] = 0; // never parked in since the start
+  }
   draw_tile_at(85, tile);
   draw_tile_at(reserve_slots, tile);
   put_in_slot({{0, 4, 9, 14, 3}});
@@ -34,10 +37,13 @@ void make_game() {
   board_started = tile_taken = 1;
 }
 
-// Whatever a resume took over is something the game can index its tables and draw by.
+// Whatever a resume took over is something the game can index its tables and draw by: board codes
+// on their own sides, as the moves that face one tile's side with another's expect.
 void expect_playable(int trial) {
   for (int k = 1; k <= field_count; k++)
-    for (int q = 1; q <= 4; q++) ASSERT_TRUE(board_tiles[k][q] >= -1 && board_tiles[k][q] <= 15) << trial;
+    for (int q = 1; q <= 4; q++)
+      ASSERT_TRUE(board_tiles[k][q] == no_tile || (board_tiles[k][q] >= 0 && side_of(board_tiles[k][q]) == q - 1))
+          << trial;
   for (int s = 1; s <= 8; s++)
     for (int q = 1; q <= 4; q++) ASSERT_TRUE(reserve_tiles[s][q] >= -1 && reserve_tiles[s][q] <= 15) << trial;
   ASSERT_TRUE(level >= 1 && level <= 3) << trial;
@@ -106,7 +112,8 @@ TEST_F(saves_under_damage, a_save_killed_at_any_moment_leaves_the_old_game_or_th
   save_game();
   game_files old_game{save_text(), copy_of(back_buffer)};
   const std::string old_text_file = file_bytes("d1.txt"), old_picture_file = file_bytes("grafika/g1.bmp");
-  board_tiles[100][1] = 2;
+  const int placed[5] = {0, 2, 5, 8, 15};
+  for (int q = 1; q <= 4; q++) board_tiles[100][q] = placed[q];
   rectfill(back_buffer, 100, 100, 140, 140, rgb(10, 200, 30)); // within the rows compared below
   game_files new_game{save_text(), copy_of(back_buffer)};
 
@@ -132,7 +139,8 @@ TEST_F(saves_under_damage, a_save_killed_at_any_moment_leaves_the_old_game_or_th
   const long span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
 
   std::mt19937 random(7);
-  int old_seen = 0, new_seen = 0;
+  int old_seen = 0, new_seen = 0, pending_seen = 0;
+  const char *const pending_files[] = {"grafika/g1.new.bmp", "d1.new.txt.part", "d1.new.txt"};
   for (int trial = 0; trial < 60; trial++) {
     write_bytes("d1.txt", old_text_file);
     write_bytes("grafika/g1.bmp", old_picture_file);
@@ -141,6 +149,9 @@ TEST_F(saves_under_damage, a_save_killed_at_any_moment_leaves_the_old_game_or_th
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, span)(random)));
     kill(saver, SIGKILL);
     waitpid(saver, nullptr, 0);
+    bool pending = false;
+    for (const char *f : pending_files) pending = pending || file_exists(f);
+    pending_seen += pending;
 
     reset_board();
     level = 1, stage = 1, language = 1;
@@ -150,9 +161,12 @@ TEST_F(saves_under_damage, a_save_killed_at_any_moment_leaves_the_old_game_or_th
     ASSERT_TRUE(is_new || save_text() == old_game.text) << trial;
     game_files &expected = is_new ? new_game : old_game;
     ASSERT_TRUE(same_pixels(back_buffer, expected.picture.get(), 0, 0, scene_width, 240)) << trial;
+    for (const char *f : pending_files) ASSERT_FALSE(file_exists(f)) << trial << ": " << f << " left after the start";
     (is_new ? new_seen : old_seen)++;
   }
-  std::printf("killed saves: %d left the old game, %d the new one\n", old_seen, new_seen);
+  std::printf("killed saves: %d left the old game, %d the new one; %d with pending files\n", old_seen, new_seen,
+              pending_seen);
+  EXPECT_GT(pending_seen, 0) << "no kill landed while the new save was being put in place";
 }
 
 } // namespace

@@ -61,9 +61,22 @@ void make_game(int of_level, int of_language) {
   draw_tile_at(tile_field, tile);
   const int next[5] = {0, 2, 7, 8, 13};
   const int parked[5] = {0, 3, 7, 11, 15};
-  for (int q = 1; q <= 4; q++) next_tile[q] = next[q], reserve_tiles[8][q] = parked[q];
+  for (int q = 1; q <= 4; q++) {
+    next_tile[q] = next[q], reserve_tiles[8][q] = parked[q];
+    for (int n = 1; n <= 7; n++) reserve_tiles[n][q] = 0; // never parked in since the start
+  }
   remaining = 57;
   board_started = tile_taken = 1;
+}
+
+// Tiles off the board's diagonal, where a row read as a column shows: the top right corner (row 1,
+// column 13) and the first field of row 2.
+constexpr int corner_field = board_side, second_row_field = board_side + 1;
+void put_off_diagonal_tiles() {
+  const int corner[5] = {0, 0, 5, 10, 15}, second[5] = {0, 3, 4, 9, 14};
+  for (int q = 1; q <= 4; q++) board_tiles[corner_field][q] = corner[q], board_tiles[second_row_field][q] = second[q];
+  draw_tile_at(corner_field, corner);
+  draw_tile_at(second_row_field, second);
 }
 
 TEST_F(saves, each_level_and_language_has_a_slot_of_its_own) {
@@ -84,20 +97,23 @@ TEST_F(saves, each_level_and_language_has_a_slot_of_its_own) {
 
 TEST_F(saves, a_save_is_written_byte_for_byte) {
   make_game(2, 1);
+  stage = 3;
+  put_off_diagonal_tiles();
   save_game();
   const std::string text = file_bytes("d2.txt");
   const std::vector<std::string> lines = split(text, '\n');
   ASSERT_EQ(lines.size(), 17u) << "16 line breaks";
   EXPECT_EQ(lines[0], "") << "the file begins with a line break";
-  EXPECT_EQ(lines[1], repeat("-1 ", 52)) << "the top row: inactive and empty fields alike";
+  EXPECT_EQ(lines[1], repeat("-1 ", 48) + "0 5 10 15 ") << "the top row, inactive and empty fields alike, then field 13";
+  EXPECT_EQ(lines[2], "3 4 9 14 " + repeat("-1 ", 48)) << "field 14 begins the second row";
   EXPECT_EQ(split(lines[7], ' ').size(), 53u);
   EXPECT_EQ(lines[7].substr(0, 6 * 12), repeat("-1 ", 24)) << "fields 79 to 84";
   EXPECT_EQ(lines[7].substr(6 * 12, 10), "1 6 11 12 ") << "field 85";
-  for (int line = 2; line <= 13; line++)
+  for (int line = 3; line <= 13; line++)
     if (line != 7) {
       EXPECT_EQ(lines[line], repeat("-1 ", 52)) << line;
     }
-  EXPECT_EQ(lines[14], "2 2 57 ");
+  EXPECT_EQ(lines[14], "2 3 57 ") << "level, stage, remaining";
   EXPECT_EQ(lines[15], "2 7 8 13 ");
   ASSERT_EQ(tokens_of(lines[16]).size(), 32u);
   EXPECT_EQ(lines[16].substr(lines[16].size() - 10), "3 7 11 15 ") << "no line break after the last value";
@@ -169,17 +185,18 @@ TEST_F(saves, reading_takes_any_white_space_between_values) {
 }
 
 // A damaged text is read up to its first bad value; that variable and every later one keep what
-// the preparation left.
+// the preparation left. A tile's codes belong to their sides, and -1 stands for all four or none.
 TEST_F(saves, reading_stops_at_the_first_value_that_is_not_a_number_in_its_range) {
   make_game(2, 1);
   stage = 3;
   const std::vector<std::string> good = tokens_of(save_text());
   struct row {
     const char *what;
-    int index; // 1..715, the value replaced by `value`
+    int index; // 1..715, the first value replaced by the values of `value`
     const char *value;
     int stored;
   };
+  constexpr int field_85 = 4 * (tile_field - 1) + 1, next = 680, parked_1 = 684, parked_8 = 712;
   const row rows[] = {
       {"garbage in the middle", 300, "x7", 299},
       {"a code above 15", 10, "16", 9},
@@ -190,12 +207,29 @@ TEST_F(saves, reading_stops_at_the_first_value_that_is_not_a_number_in_its_range
       {"remaining beyond the board", 679, "170", 678},
       {"a number beyond 32 bits that wraps to 15", 5, "4294967311", 4},
       {"a sign alone", 700, "-", 699},
-      {"a plus sign", 700, "+3", 715},
-      {"a number running into a letter", 690, "3z", 690},
+      {"a plus sign", 680, "+3", 715},
+      {"a number running into a letter", 681, "7z", 681},
+      {"remaining 0", 679, "0", 678},
+      {"a field whose top is a left code", field_85, "12 13 0 1", field_85 - 1},
+      {"a field whose right is a top code", field_85 + 1, "2", field_85},
+      {"a field of codes and -1", field_85, "1 6 -1 12", field_85 + 1},
+      {"a field of -1 and codes", 1, "-1 5 -1 -1", 1},
+      {"a next tile of -1 and codes", next, "-1", next},
+      {"a next tile whose left is a bottom code", next + 3, "9", next + 2},
+      {"a next tile of -1 alone", next, "-1 -1 -1 -1", save_value_count},
+      {"a next tile of zeros, as the program starts", next, "0 0 0 0", save_value_count},
+      {"a next tile of zeros and codes", next, "0 0 8 12", next + 1},
+      {"a parked tile turned once", parked_1, "6 11 12 1", save_value_count},
+      {"a parked tile turned three times", parked_8, "15 3 7 11", save_value_count},
+      {"a parked tile out of turning order", parked_1, "6 12 11 1", parked_1},
+      {"a parked tile of one side", parked_1, "6 6 6 6", parked_1},
+      {"a parked tile of zeros and codes", parked_1, "0 0 8 12", parked_1 + 1},
+      {"a parked tile of codes and -1", parked_8, "3 7 -1 -1", parked_8 + 1},
   };
   for (const row &r : rows) {
     std::vector<std::string> tokens = good;
-    tokens[r.index - 1] = r.value;
+    const std::vector<std::string> values = tokens_of(r.value);
+    for (size_t v = 0; v < values.size(); v++) tokens[r.index - 1 + v] = values[v];
     std::string text = "\n";
     for (const std::string &t : tokens) text += t + " ";
     reset_board();
@@ -203,8 +237,7 @@ TEST_F(saves, reading_stops_at_the_first_value_that_is_not_a_number_in_its_range
     const std::string prepared = save_text();
     EXPECT_EQ(read_text(text), r.stored) << r.what;
     std::vector<std::string> expected = tokens_of(prepared);
-    for (int i = 0; i < r.stored; i++) expected[i] = good[i];
-    if (r.stored >= r.index) expected[r.index - 1] = std::to_string(std::stoi(r.value));
+    for (int i = 0; i < r.stored; i++) expected[i] = std::to_string(std::stoll(tokens[i]));
     EXPECT_EQ(tokens_of(save_text()), expected) << r.what;
   }
 
@@ -259,9 +292,56 @@ TEST_F(saves, a_save_comes_back_at_every_preparation_of_its_level_in_its_languag
   EXPECT_EQ(board_tiles[tile_field][1], no_tile);
 }
 
+// A game played with the game's own moves, saved, and the model cleared: the resume brings back
+// every field, the counters and the reserve, a tile parked after a turn and the slots never used.
+TEST_F(saves, a_played_save_comes_back_whole) {
+  prepare_test_board(2, 3, 1);
+  const int tile[5] = {0, 1, 6, 11, 12};
+  for (int q = 1; q <= 4; q++) board_tiles[tile_field][q] = tile[q];
+  draw_tile_at(tile_field, tile);
+  put_off_diagonal_tiles();
+  for (int n = 1; n <= 8; n++) // as the program starts: never parked in
+    for (int q = 1; q <= 4; q++) reserve_tiles[n][q] = 0;
+  put_in_slot({{0, 2, 7, 8, 13}});
+  press_on(active_slot, left_click);
+  rotate_active_tile();
+  press_on(reserve_slots, left_click);
+  use_reserve_slot();
+  ASSERT_EQ(reserve_tiles[1][1], 6) << "the parked tile keeps its turned elements";
+  const int next[5] = {0, 3, 4, 10, 15};
+  for (int q = 1; q <= 4; q++) next_tile[q] = next[q], reserve_tiles[2][q] = no_tile;
+  remaining = 41;
+  board_started = tile_taken = 1;
+  save_game();
+  const std::string saved = save_text();
+  const bitmap_ptr picture = copy_of(back_buffer);
+
+  reset_board();
+  for (int q = 1; q <= 4; q++) {
+    next_tile[q] = no_tile;
+    for (int n = 1; n <= 8; n++) reserve_tiles[n][q] = no_tile;
+  }
+  prepare_test_board(2, 1, 1);
+  ASSERT_EQ(board_started, 1) << "not resumed";
+  EXPECT_EQ(level, 2);
+  EXPECT_EQ(stage, 3);
+  EXPECT_EQ(remaining, 41);
+  const int corner[5] = {0, 0, 5, 10, 15}, second[5] = {0, 3, 4, 9, 14};
+  for (int q = 1; q <= 4; q++) {
+    EXPECT_EQ(board_tiles[corner_field][q], corner[q]);
+    EXPECT_EQ(board_tiles[second_row_field][q], second[q]);
+    EXPECT_EQ(board_tiles[field_count - board_side + 1][q], no_tile) << "the corner's field across the diagonal";
+    EXPECT_EQ(board_tiles[2][q], no_tile) << "field 14's field across the diagonal";
+  }
+  EXPECT_EQ(save_text(), saved) << "fields, counters, next tile and reserve";
+  EXPECT_EQ(read_text(file_bytes("d2.txt")), save_value_count) << "a save of the game is read whole";
+  EXPECT_TRUE(same_outside_active_slot(board_snapshot, picture.get()));
+}
+
 TEST_F(saves, the_inactive_fields_are_counted_again_from_the_picture) {
   prepare_test_board(2, 1, 1);
   const int saved_count = inactive_count;
+  remove_start_banner(); // as the take that allows saving does: inactive fields lay under it
   board_started = tile_taken = 1;
   save_game();
   for (int tries = 0; tries < 20; tries++) { // until a fresh layout differs in its count
@@ -312,30 +392,37 @@ TEST_F(saves, a_missing_or_damaged_file_leaves_the_fresh_board) {
   }
 }
 
-// A save whose codes are out of every table plays on: reading stopped before them, and the
-// moves that index by a code see only codes of the board.
-TEST_F(saves, a_board_resumed_from_out_of_range_codes_plays_on) {
-  make_game(3, 1);
-  save_game();
-  std::vector<std::string> tokens = tokens_of(save_text());
-  tokens[4 * (tile_field - 1)] = "5000"; // the top of the tile on the board
-  std::string text = "\n";
-  for (const std::string &t : tokens) text += t + " ";
-  write_bytes("d3.txt", text);
-  prepare_test_board(3, 1, 1);
-  ASSERT_EQ(board_started, 1);
-  for (int k = 1; k <= field_count; k++)
-    for (int q = 1; q <= 4; q++) ASSERT_TRUE(board_tiles[k][q] >= -1 && board_tiles[k][q] <= 15) << k;
-  remaining = 2; // the generator fits the next tile to the board
-  generate_next_tile();
-  for (int q = 1; q <= 4; q++) EXPECT_TRUE(next_tile[q] >= 0 && next_tile[q] <= 15) << next_tile[q];
-  press_on(active_slot, left_click);
-  take_next_tile();
-  ASSERT_EQ(active_tile_present, 1);
-  press_on(active_slot, right_click);
-  rotate_active_tile();
-  press_on(tile_field - board_side, left_click);
-  place_active_tile();
+// A save whose codes are out of every table, or on the wrong sides, plays on: reading stopped
+// before them, and the moves that index by a code, or fit the next tile to the board's codes near
+// the end, see only codes of their sides.
+TEST_F(saves, a_board_resumed_from_codes_out_of_place_plays_on) {
+  for (const char *codes : {"5000", "12 13 0 1"}) { // the tile on the board, from its top
+    std::remove("grafika/g3.bmp");
+    make_game(3, 1);
+    save_game();
+    std::vector<std::string> tokens = tokens_of(save_text());
+    const std::vector<std::string> bad = tokens_of(codes);
+    for (size_t v = 0; v < bad.size(); v++) tokens[4 * (tile_field - 1) + v] = bad[v];
+    std::string text = "\n";
+    for (const std::string &t : tokens) text += t + " ";
+    write_bytes("d3.txt", text);
+    prepare_test_board(3, 1, 1);
+    ASSERT_EQ(board_started, 1) << codes;
+    for (int k = 1; k <= field_count; k++)
+      for (int q = 1; q <= 4; q++)
+        ASSERT_TRUE(board_tiles[k][q] == no_tile || side_of(board_tiles[k][q]) == q - 1) << codes << " field " << k;
+    remaining = 2; // the generator fits the next tile to the tile above which field 72 lies free
+    generate_next_tile();
+    for (int q = 1; q <= 4; q++)
+      EXPECT_TRUE(next_tile[q] >= 4 * (q - 1) && next_tile[q] <= 4 * q - 1) << codes << ": " << next_tile[q];
+    press_on(active_slot, left_click);
+    take_next_tile();
+    ASSERT_EQ(active_tile_present, 1) << codes;
+    press_on(active_slot, right_click);
+    rotate_active_tile();
+    press_on(tile_field - board_side, left_click);
+    place_active_tile();
+  }
 }
 
 } // namespace
