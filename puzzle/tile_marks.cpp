@@ -72,8 +72,10 @@ bool holds_tile(int id) { return read_probe(id, free_probe) != empty_color; }
 
 void repaint_tile_marks() {
   if (!marked_cells) return;
+  // A resumed board's tiles are in board_snapshot too: the first take restores the board from it.
   for (int k = 1; k <= field_count; k++)
-    if (board_tiles[k][1] != no_tile) repaint_tile(back_buffer, board_tiles[k], field_x[k], field_y[k]);
+    if (board_tiles[k][1] != no_tile)
+      for (BITMAP *picture : {back_buffer, board_snapshot}) repaint_tile(picture, board_tiles[k], field_x[k], field_y[k]);
   if (active_tile_present) repaint_tile(back_buffer, active_tile, active_slot_x, active_slot_y);
   repaint_tile(tile_scratch, next_tile, 0, 0);
   if (holds_tile(preview_slot)) repaint_tile(back_buffer, next_tile, preview_slot_x, preview_slot_y);

@@ -77,8 +77,11 @@ key_rectangle draw_key_help() {
   draw_panel(r);
   const int lang = english(), keys_x = r.left + 28, meaning_x = r.left + 200;
   int y = r.top + 14;
-  textout_centre_ex(overlay_layer, font_arial16, key_help_title[lang], scene_width / 2, y, ink(220, 240, 120), -1);
-  y += line + 6;
+  FONT *title_font = font_arialbd14 ? font_arialbd14 : font_arial16;
+  textout_centre_ex(overlay_layer, title_font, key_help_title[lang], scene_width / 2, y, ink(220, 240, 120), -1);
+  y += line;
+  hline(overlay_layer, r.left + 24, y, r.right - 24, ink(117, 134, 51));
+  y += 8;
   for (const key_line &l : key_lines) {
     textout_ex(overlay_layer, font_arial16, l.keys[lang], keys_x, y, ink(220, 240, 120), -1);
     textout_ex(overlay_layer, font_arial16, l.meaning[lang], meaning_x, y, ink(235, 240, 215), -1);

@@ -3,6 +3,7 @@
 // the settings that remember them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -149,11 +150,13 @@ quadrants probed_tile(BITMAP *s, int x, int y) {
   return {{getpixel(s, x + 20, y + 5), getpixel(s, x + 35, y + 20), getpixel(s, x + 20, y + 35), getpixel(s, x + 5, y + 20)}};
 }
 
-// How many pixels of the board square differ between two pictures.
-int board_pixels_changed(BITMAP *a, BITMAP *b) {
+// How many pixels of the board square differ between two pictures, but for those in `left_out`.
+int board_pixels_changed(BITMAP *a, BITMAP *b, std::initializer_list<area> left_out = {}) {
   int changed = 0;
   for (int y = 50; y < 557; y++)
-    for (int x = 50; x < 557; x++) changed += getpixel(a, x, y) != getpixel(b, x, y);
+    for (int x = 50; x < 557; x++)
+      if (getpixel(a, x, y) != getpixel(b, x, y))
+        changed += std::none_of(left_out.begin(), left_out.end(), [&](const area &r) { return r.holds(x, y); });
   return changed;
 }
 
@@ -196,6 +199,13 @@ TEST_P(marked_tiles, redraw_the_board_at_once_and_leave_the_rules_as_they_are) {
 
   game.press_key("c");
   picture marked = shot_when(game, [&](BITMAP *s) { return board_pixels_changed(plain.get(), s) > 2000; });
+  // The picture as it rests once the repaint has reached the window whole: two shots alike.
+  for (int tries = 0; tries < 50; tries++) {
+    picture again(game.screenshot(), destroy_bitmap);
+    const bool settled = board_pixels_changed(marked.get(), again.get()) == 0;
+    marked = std::move(again);
+    if (settled) break;
+  }
   EXPECT_GT(board_pixels_changed(plain.get(), marked.get()), 2000) << "the board's tiles were not marked";
   for (int k = 1; k <= 169; k++) {
     if (k == gap) continue;
@@ -207,6 +217,13 @@ TEST_P(marked_tiles, redraw_the_board_at_once_and_leave_the_rules_as_they_are) {
   game.press_key("1");
   picture shot = shot_when(game, [&](BITMAP *s) { return is_tile(probed_tile(s, active_x, active_y)); });
   const quadrants fitting = probed_tile(shot.get(), active_x, active_y);
+  // The take restored the board from the picture kept when the board was resumed, under the start
+  // banner: that picture is marked too. (The key put the cursor round the middle field.)
+  const area start_banner = {190, 215, 430, 295};
+  const area cursor = {corner_x(middle_field) - 4, corner_y(middle_field) - 4, corner_x(middle_field) + 42,
+                       corner_y(middle_field) + 42};
+  EXPECT_EQ(board_pixels_changed(marked.get(), shot.get(), {start_banner, cursor}), 0)
+      << "the board lost its marks at the first take";
   ASSERT_TRUE(fits(shot.get(), gap, fitting));
   // The fewest quarter turns after which the tile does not fit. (The board is laid out the same in
   // every run, and its gap is a corner of the block: some turn leaves a side that clashes.)
