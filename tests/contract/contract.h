@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 struct colour3 {
@@ -23,4 +25,20 @@ inline colour3 pixel(BITMAP *bmp, int x, int y) {
 
 inline std::string show(colour3 c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// Relative luminance (linear light, 0..1), the measure behind a contrast ratio.
+inline double luminance(colour3 c) {
+  auto linear = [](int v) {
+    const double u = v / 255.0;
+    return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// The contrast ratio of two colours, 1 (alike) .. 21 (black on white): how well one stands out
+// from the other by brightness alone.
+inline double contrast_ratio(colour3 a, colour3 b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

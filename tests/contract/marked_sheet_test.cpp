@@ -210,21 +210,6 @@ TEST_F(marked_sheet_test, composed_tiles_read_the_same_on_both_sheets) {
 
 // ---- telling the colours apart without colour -------------------------------------------------
 
-// Relative luminance and the contrast ratio of two colours (WCAG), the measure of how well one
-// stands out from the other by brightness alone.
-double luminance(colour3 c) {
-  auto linear = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
-double contrast(colour3 a, colour3 b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A mark moved to the corner of its bounding box, so that shapes compare whatever their place.
 cell_pixels to_corner(const cell_pixels &mark) {
   int left = tile, top = tile;
@@ -250,7 +235,7 @@ TEST_F(marked_sheet_test, marks_stand_out_and_differ_in_greyscale) {
     for (int i = 0; i < tile * tile; i++) {
       if (!mark[i]) continue;
       const colour3 ink = pixel(marked_sheet(), tile * colour + i % tile, i / tile);
-      low_contrast += contrast(ink, ground) < least_contrast;
+      low_contrast += contrast_ratio(ink, ground) < least_contrast;
       left = std::min(left, i % tile), right = std::max(right, i % tile);
       top = std::min(top, i / tile), bottom = std::max(bottom, i / tile);
     }

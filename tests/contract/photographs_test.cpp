@@ -32,21 +32,6 @@ double luma_at(BITMAP *bmp, int x, int y) {
   return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
 }
 
-// Relative luminance (linear light, 0..1), the measure behind a contrast ratio.
-double luminance(colour3 c) {
-  auto linear = [](int v) {
-    const double u = v / 255.0;
-    return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
-// The contrast ratio of two colours, 1 (alike) .. 21 (black on white).
-double contrast_ratio(colour3 a, colour3 b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Mean local contrast: the luma step to the right and downward neighbours, averaged over the
 // pixels inside (or outside) the calm region.
 double local_contrast(BITMAP *bmp, bool inside) {
