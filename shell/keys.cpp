@@ -117,8 +117,6 @@ void use_keys(key_layout how, std::initializer_list<key_rectangle> controls) {
   if (cursor_wanted) refresh_overlay(); // the cursor goes where the new screen's keys act
 }
 
-key_layout keys_in_use() { return layout; }
-
 bool press_key(game_key k, logical_pointer &p) {
   if (k == key_none || held_buttons[k]) return false;
   bool acted = false;

@@ -234,7 +234,6 @@ struct logical_pointer {
 };
 // From now on keys reach these controls; the board's cursor starts on its centre field.
 void use_keys(key_layout how, std::initializer_list<key_rectangle> controls = {});
-key_layout keys_in_use();
 // A key goes down: the pointer moves onto the control it chooses and the key holds a button there.
 // False when the key means nothing here (the pointer is then as it was).
 bool press_key(game_key k, logical_pointer &pointer);

@@ -431,7 +431,11 @@ void take_notice_down() {
   }
 }
 
+int titled_language = -1; // the language the title was last given in
+
+// The title says, in the game's language, when the game is muted.
 void set_title() {
+  titled_language = language;
   SDL_SetWindowTitle(window, !sound_muted() ? "quadrille"
                              : language == 2 ? "quadrille (muted)"
                                              : "quadrille (wyciszona)");
@@ -735,6 +739,7 @@ void answer_events() {
   if (!window) return;
   if (SDL_GetTicks() - last_fetch_at >= fetch_interval_ms) fetch_and_answer_events();
   take_notice_down();
+  if (language != titled_language) set_title();
 }
 
 bool await_events(int ms) {
