@@ -431,14 +431,17 @@ void take_notice_down() {
   }
 }
 
-int titled_language = -1; // the language the title was last given in
+// The title says, in the game's language, when the game is muted; it is set only when that changes.
+const char *title_now() {
+  if (!sound_muted()) return "quadrille";
+  return language == 2 ? "quadrille (muted)" : "quadrille (wyciszona)";
+}
+const char *title_shown;
 
-// The title says, in the game's language, when the game is muted.
 void set_title() {
-  titled_language = language;
-  SDL_SetWindowTitle(window, !sound_muted() ? "quadrille"
-                             : language == 2 ? "quadrille (muted)"
-                                             : "quadrille (wyciszona)");
+  if (title_now() == title_shown) return;
+  title_shown = title_now();
+  SDL_SetWindowTitle(window, title_shown);
 }
 
 void toggle_mute() {
@@ -721,6 +724,7 @@ void close_window() {
   renderer = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  title_shown = nullptr;
   x_display = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -739,7 +743,7 @@ void answer_events() {
   if (!window) return;
   if (SDL_GetTicks() - last_fetch_at >= fetch_interval_ms) fetch_and_answer_events();
   take_notice_down();
-  if (language != titled_language) set_title();
+  set_title(); // the language may have changed
 }
 
 bool await_events(int ms) {

@@ -137,6 +137,7 @@ TEST(mute, silences_every_sample_until_m_again_and_says_so_in_the_title) {
   EXPECT_EQ(pixels_of(shot.get(), {300, 20, 500, 40}, 28, 32, 22), 0) << "the notice stayed beyond its two seconds";
 
   game.press_key("m");
+  for (int tries = 0; tries < 50 && window_title(game).find("(muted)") != std::string::npos; tries++) game.run("sleep 0.1");
   EXPECT_EQ(window_title(game).find("(muted)"), std::string::npos) << window_title(game);
   game.press_key("3"); // the hard level: the choice's sample
   for (int tries = 0; tries < 100 && file_text(log).empty(); tries++) game.run("sleep 0.1");
@@ -273,8 +274,8 @@ TEST(settings, keep_mute_marks_and_the_window_size_and_a_damaged_file_gives_the_
   shot_when(game, [&](BITMAP *s) { return flags_shown(game, s); });
   game.press_key("m");
   game.press_key("c");
+  // The new size reaches the game before the key that follows it.
   game.run("xdotool windowsize " + game.window + " 700 500");
-  game.run("sleep 0.5");
   game.press_key("Escape");
   ASSERT_EQ(game.wait_exit(10), 0) << game.log();
   const std::string kept = file_text(game.folder + "/settings");
